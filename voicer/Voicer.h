@@ -1,0 +1,168 @@
+// Turns the host's MIDI events into voices and renders them block by block.
+#pragma once
+
+#include "NoteStack.h"
+#include "Voice.h"
+#include "VoiceGuard.h"
+
+#include <KytProtocol.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+inline constexpr std::int32_t kMidiChannels = 16;
+
+struct MidiChannelState {
+    double volume = 0.0;     // 0..1
+    double pan = 0.5;        // 0 left .. 1 right
+    double bend = 0.0;       // -1..+1
+    double modulation = 0.0; // 0..1
+    double spread = 0.0;     // 0..1
+    std::int16_t program = 0;
+    std::int16_t outputPair = 0;
+    bool mono = false;
+    bool sustainDown = false;
+    NoteStack noteStack;
+};
+
+// How a voice whose note-off has been seen hears about it once nothing is pending: at the start
+// of every block until it ends (a voice may restart a release it finished early), or only
+// until it is marked released.
+enum class SeenNoteOffRelease {
+    everyBlock,
+    once,
+};
+
+// The voice allocator of an effect. It owns its voices, keeps the state of the 16 MIDI
+// channels, assigns a voice to every note, steals voices when too many sound and adds every
+// voice's block into the host's output buffers.
+//
+// Threads: handleEvents and renderVoices hold voiceGuard() for their whole run; they are the
+// audio thread's entries. Every other operation runs either inside them or on another thread
+// while that thread holds voiceGuard(); the guard is not reentrant, so never hold it around
+// handleEvents or renderVoices.
+class Voicer {
+public:
+    // Pointer arrays handed to voices hold at most this many buffers per direction.
+    static constexpr std::int32_t kMaxBuffers = 16;
+
+    // effect is handed to every voice; record's input and output counts say how many buffers a
+    // render call carries. count base voices are created (the instruments pass 0 and add their
+    // own voices).
+    Voicer(AudioEffect* effect, const EffectRecord& record, std::int32_t count,
+           SeenNoteOffRelease seenNoteOffRelease = SeenNoteOffRelease::everyBlock);
+    virtual ~Voicer();
+    Voicer(const Voicer&) = delete;
+    Voicer& operator=(const Voicer&) = delete;
+
+    virtual void setVoiceLimit(std::int32_t n); // 0 = none
+    [[nodiscard]] virtual std::int32_t voiceLimit() const;
+    virtual void killAllVoices();
+    // Answers whether a channel's volume, pan or program changed since the last call.
+    [[nodiscard]] virtual bool takeMixChanged();
+    // Takes ownership; the voice joins the free list.
+    virtual void addVoice(std::unique_ptr<Voice> voice);
+    // Answers the list's count.
+    virtual std::int32_t handleEvents(const EventList* list);
+    // Adds every voice into outputs.
+    virtual void renderVoices(float** inputs, float** outputs, std::int32_t frames);
+    // Clears the effect's output buffers first.
+    virtual void renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames);
+    // Iteration over the sounding voices, newest first.
+    virtual void rewindActiveVoices();
+    [[nodiscard]] virtual Voice* nextActiveVoice();
+    [[nodiscard]] virtual std::int32_t channelProgram(std::int32_t channel) const;
+
+    // MIDI input: a whole event, or one byte at a time with running status.
+    virtual void handleMidiEvent(const MidiEvent& event, std::int32_t kind);
+    virtual void parseMidiByte(std::int32_t byte, std::int32_t delta);
+
+    virtual void noteOn(std::int32_t channel, std::int32_t key, std::int32_t velocity,
+                        std::int32_t delta);
+    virtual Voice* startVoice(std::int32_t channel, std::int32_t key, std::int32_t velocity,
+                              std::int32_t delta, bool atFront);
+    virtual void noteOff(std::int32_t channel, std::int32_t key, std::int32_t delta, bool all);
+    virtual void allNotesOff();
+    // hard: cut the voices at once instead of releasing them.
+    virtual void channelNotesOff(std::int32_t channel, bool hard);
+    virtual void pitchBend(std::int32_t channel, std::int32_t lsb, std::int32_t msb);
+    virtual void modulationWheel(std::int32_t channel, std::int32_t value);
+    virtual void channelVolume(std::int32_t channel, std::int32_t value);
+    virtual void channelPan(std::int32_t channel, std::int32_t value);
+    virtual void programChange(std::int32_t channel, std::int32_t program);
+    virtual void sustainPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
+    virtual void sostenutoPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
+    virtual void softPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
+    virtual void portamentoSwitch(std::int32_t channel, std::int32_t value, std::int32_t delta);
+    virtual void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
+                               std::int32_t delta);
+    virtual void channelPressure(std::int32_t channel, std::int32_t value);
+    // Answers null only when the allocator owns no voice.
+    [[nodiscard]] virtual Voice* allocateVoice(std::int32_t channel, std::int32_t key,
+                                               bool atFront);
+    virtual void freeVoice(Voice* voice);
+    virtual void setMono(std::int32_t channel, bool on);
+    virtual void setReleaseVelocity(double x);
+
+    void setChannelSpread(std::int32_t channel, double x);
+
+    [[nodiscard]] VoiceGuard& voiceGuard() noexcept { return guard_; }
+    [[nodiscard]] const MidiChannelState& channelState(std::int32_t channel) const noexcept {
+        return channels[channel];
+    }
+    [[nodiscard]] std::int32_t voiceCount() const noexcept { return voiceCount_; }
+    [[nodiscard]] std::int32_t activeVoiceCount() const noexcept { return activeCount_; }
+
+protected:
+    std::array<MidiChannelState, kMidiChannels> channels;
+
+private:
+    // Releases the voice, or frees it when it cannot release; answers whether it still sounds.
+    bool releaseOrFree(Voice& voice);
+    void stealVoice(Voice& voice);
+    // The note-off of one held voice: deferred to the render pass when delta is not 0.
+    void releaseHeldVoice(Voice& voice, std::int32_t delta);
+    void renderVoice(Voice& voice, float** inputs, float** outputs, std::int32_t frames);
+    void renderShifted(Voice& voice, float** inputs, float** outputs, std::int32_t frames,
+                       std::int32_t offset);
+    void handleController(std::int32_t channel, std::int32_t number, std::int32_t value);
+
+    void linkAtHead(Voice& voice) noexcept;
+    void linkAtTail(Voice& voice) noexcept;
+    void unlink(Voice& voice) noexcept;
+
+    // Calls action(voice) for every sounding voice of a channel (any channel when channel is
+    // negative); the action may free the voice it is given.
+    template <typename Action> void forEachSoundingVoice(std::int32_t channel, Action action);
+
+    AudioEffect* effect_;
+    const EffectRecord* record_;
+    SeenNoteOffRelease seenNoteOffRelease_;
+    std::vector<std::unique_ptr<Voice>> ownedVoices_;
+
+    Voice* freeHead_ = nullptr;
+    Voice* activeHead_ = nullptr; // newest
+    Voice* activeTail_ = nullptr; // oldest
+    std::int32_t voiceCount_ = 0;
+    std::int32_t activeCount_ = 0;
+    std::int32_t voiceLimit_ = 0;
+    std::int32_t frameClock_ = 1000;
+    std::int32_t iterationIndex_ = 0;
+    double releaseVelocity_ = 0.0; // for the next note-off
+    double detune_ = 0.0;          // for the next note-on, in semitones
+    bool mixChanged_ = false;
+
+    // Running-status parser.
+    std::int32_t statusKind_ = 0; // 0: no usable status, data bytes are dropped
+    std::int32_t statusChannel_ = 0;
+    std::int32_t firstDataByte_ = 0;
+    std::int32_t dataCount_ = 0;
+    std::int32_t statusDelta_ = 0;
+
+    std::array<float*, kMaxBuffers> shiftedInputs_{};
+    std::array<float*, kMaxBuffers> shiftedOutputs_{};
+
+    VoiceGuard guard_;
+};
