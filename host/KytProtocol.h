@@ -148,6 +148,29 @@ static_assert(offsetof(PinInfo, flags) == 64);
 constexpr std::int32_t kPinIsActive = 0x1;
 constexpr std::int32_t kPinIsStereo = 0x2;
 
+// Speaker arrangement of requests 42 and 69: a header and count descriptors of 112 bytes.
+struct ChannelDescriptor {
+    float position[4];
+    char name[64];
+    std::int32_t type;
+    char reserved[28];
+};
+
+struct ChannelLayout {
+    std::int32_t kind;
+    std::int32_t count;
+    ChannelDescriptor channels[2]; // really count descriptors
+};
+
+constexpr std::size_t kChannelNameSize = 64;
+constexpr std::size_t kChannelLayoutHeaderSize = 8;
+
+static_assert(sizeof(ChannelDescriptor) == 112);
+static_assert(offsetof(ChannelDescriptor, name) == 16);
+static_assert(offsetof(ChannelDescriptor, type) == 80);
+static_assert(offsetof(ChannelDescriptor, reserved) == 84);
+static_assert(offsetof(ChannelLayout, channels) == kChannelLayoutHeaderSize);
+
 // Text sizes hosts provide for the text requests (bytes including the terminator).
 constexpr std::size_t kProgramNameSize = 64;
 constexpr std::size_t kParameterTextSize = 64;

@@ -1,0 +1,14 @@
+// Tarsk as the entry function creates it: the synthesizer with its editor.
+#pragma once
+
+#include "Pell.h"
+
+namespace Halvern {
+
+class PellEdit : public Pell {
+public:
+    explicit PellEdit(HostCallback hostCallback) noexcept;
+    ~PellEdit() override;
+};
+
+} // namespace Halvern
