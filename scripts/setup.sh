@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ ninja-build pkg-config
     libexpat1-dev libcairo2-dev libx11-dev libxtst-dev libfontconfig-dev fonts-liberation2
+    fonts-dejavu-extra libpng-dev
     libstb-dev libsndfile1-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb x11-utils

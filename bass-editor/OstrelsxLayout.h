@@ -1,0 +1,86 @@
+// The bass editor's fixed layout: its control rows, the control extents that no bitmap gives, and
+// the six pictures with the sizes they are painted at. Plain data, shared by the editor and by the
+// artwork generator, so the picture always has its knob seats and boxes where the controls sit.
+#pragma once
+
+#include <cstdint>
+
+namespace Ostrelsx {
+
+// One control: tag (a parameter 0..5, or one of the tags below), kind, and the top-left corner in
+// editor pixels. The table ends at the first row whose tag is negative.
+struct BassControlRow {
+    std::int32_t tag;
+    std::int32_t kind;
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// What a row creates. Kind 3 is unused.
+namespace ControlKind {
+inline constexpr std::int32_t kKnob = 0;
+inline constexpr std::int32_t kPickupSlider = 1;
+inline constexpr std::int32_t kDisplay = 2;
+inline constexpr std::int32_t kPickSlider = 4;
+inline constexpr std::int32_t kAboutArea = 5;
+inline constexpr std::int32_t kRandomSwitch = 6;
+} // namespace ControlKind
+
+// Parameter numbers of the bass.
+namespace Parameter {
+inline constexpr std::int32_t kDamper = 0;
+inline constexpr std::int32_t kPickUp = 1;
+inline constexpr std::int32_t kPick = 2;
+inline constexpr std::int32_t kRelease = 3;
+inline constexpr std::int32_t kShape = 4;
+inline constexpr std::int32_t kVolume = 5;
+inline constexpr std::int32_t kCount = 6;
+} // namespace Parameter
+
+inline constexpr std::int32_t kAboutTag = 10000;
+inline constexpr std::int32_t kRandomTag = 10001;
+
+inline constexpr BassControlRow bassControlTable[] = {
+    {Parameter::kShape, ControlKind::kKnob, 79, 206},
+    {Parameter::kVolume, ControlKind::kKnob, 179, 209},
+    {Parameter::kDamper, ControlKind::kKnob, 129, 220},
+    {Parameter::kRelease, ControlKind::kKnob, 37, 180},
+    {Parameter::kPickUp, ControlKind::kPickupSlider, 100, 35},
+    {Parameter::kPick, ControlKind::kPickSlider, 60, 22},
+    {Parameter::kShape, ControlKind::kDisplay, 80, 192},
+    {Parameter::kVolume, ControlKind::kDisplay, 178, 196},
+    {Parameter::kDamper, ControlKind::kDisplay, 131, 207},
+    {Parameter::kRelease, ControlKind::kDisplay, 36, 166},
+    {kAboutTag, ControlKind::kAboutArea, 292, 6},
+    {kRandomTag, ControlKind::kRandomSwitch, 280, 177},
+    {-1, -1, -1, -1},
+};
+
+// Extents of the controls whose size is not read from a bitmap, in pixels.
+inline constexpr std::int32_t kKnobSize = 27;
+inline constexpr std::int32_t kKnobValueInset = 7; // the handle dot's track lies this far inside
+inline constexpr std::int32_t kDisplayWidth = 25;
+inline constexpr std::int32_t kDisplayHeight = 10;
+inline constexpr std::int32_t kDisplayMaxCharacters = 6;
+inline constexpr std::int32_t kPickupSliderWidth = 180;
+inline constexpr std::int32_t kPickSliderWidth = 350;
+inline constexpr std::int32_t kAboutWidth = 110;
+inline constexpr std::int32_t kAboutHeight = 20;
+inline constexpr std::int32_t kUpperStripHeight = 160; // the strip that holds the two sliders
+inline constexpr float kVolumeDefault = 0.8f;
+
+// A picture the editor loads as a resource of type "DATA", and the size it is painted at.
+struct BassBitmap {
+    const char* resource;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+inline constexpr BassBitmap kBackgroundBitmap{"bmp00229.bmp", 413, 256};
+inline constexpr BassBitmap kKnobHandleBitmap{"bmp00236.png", 9, 9};
+inline constexpr BassBitmap kPickupBitmap{"bmp00231.png", 53, 111};
+inline constexpr BassBitmap kPickBitmap{"bmp00230.png", 39, 44};
+inline constexpr BassBitmap kAboutBitmap{"bmp00233.bmp", 413, 256};
+inline constexpr BassBitmap kSwitchBitmap{"bmp00237.bmp", 26, 30}; // two frames of 26 x 15
+
+} // namespace Ostrelsx

@@ -1,0 +1,13 @@
+// Every picture of the bass editor, placed from its constant control table.
+#pragma once
+
+#include "Bitmap.h"
+
+#include <vector>
+
+namespace Artwork {
+
+// The six bitmaps: background, knob handle, pickup, pick, about and Random switch.
+std::vector<Bitmap> drawOstrelArtwork(const FontBook& fonts);
+
+} // namespace Artwork

@@ -1,0 +1,11 @@
+// The synthesizer's about picture, shown over the whole editor.
+#pragma once
+
+#include "Bitmap.h"
+#include "UiLayout.h"
+
+namespace Artwork {
+
+Bitmap drawTarskAbout(const UiLayout& layout, const FontBook& fonts, const std::string& file);
+
+} // namespace Artwork

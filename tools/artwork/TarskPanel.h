@@ -1,0 +1,12 @@
+// The synthesizer's background, drawn around the positions of the UI description so every
+// legend sits at its control.
+#pragma once
+
+#include "Bitmap.h"
+#include "UiLayout.h"
+
+namespace Artwork {
+
+Bitmap drawTarskPanel(const UiLayout& layout, const FontBook& fonts, const std::string& file);
+
+} // namespace Artwork
