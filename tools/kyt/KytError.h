@@ -1,0 +1,14 @@
+// The one error type of kyt's commands: its message is the whole line the user sees.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kyt {
+
+class KytError : public std::runtime_error {
+public:
+    explicit KytError(const std::string& message) : std::runtime_error(message) {}
+};
+
+} // namespace kyt

@@ -1,0 +1,179 @@
+// One loaded plug-in instance: the library, its effect record and the host callback that
+// answers it.
+#include "PluginHost.h"
+
+#include "KytError.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace kyt {
+namespace {
+
+constexpr std::intptr_t kHostProtocolVersion = 2400;
+
+// Protocol texts are at most 64 bytes; the extra room keeps a careless plug-in inside ours.
+constexpr std::size_t kTextBufferSize = 256;
+
+// Counts beyond these are not a real plug-in's, and kyt allocates buffers from them.
+constexpr std::int32_t kMaxChannels = 64;
+constexpr std::int32_t kMaxProgramsOrParameters = 1 << 20;
+
+// The host a callback belongs to while KytPluginMain runs, before the record can carry it.
+thread_local PluginHost* constructingHost = nullptr;
+
+std::string hex32(std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<std::uint32_t>(value));
+    return text;
+}
+
+} // namespace
+
+bool hostHasCapability(const char* text) {
+    static constexpr std::array<const char*, 2> kCapabilities = {"sendKytEvents",
+                                                                 "sendKytMidiEvent"};
+    if (text == nullptr)
+        return false;
+    for (const char* capability : kCapabilities)
+        if (std::strncmp(text, capability, std::strlen(capability) + 1) == 0)
+            return true;
+    return false;
+}
+
+PluginHost::PluginHost(const std::string& path, HostSettings settings)
+    : path_(path), settings_(settings), library_(path) {
+    constructingHost = this;
+    EffectRecord* record = library_.entry()(&PluginHost::callback);
+    constructingHost = nullptr;
+    if (record == nullptr)
+        throw KytError(path_ + ": KytPluginMain returned no effect record");
+    if (record->magic != kEffectMagic)
+        throw KytError(path_ + ": not a Kyt effect record (magic " + hex32(record->magic) +
+                       ", expected " + hex32(kEffectMagic) + ")");
+    if (record->dispatchEntry == nullptr)
+        throw KytError(path_ + ": the effect record has no dispatch entry");
+    record_ = record;
+    record_->hostData = this;
+    try {
+        check();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+PluginHost::~PluginHost() {
+    close();
+}
+
+void PluginHost::check() {
+    const EffectRecord& r = *record_;
+    if (r.inputCount < 0 || r.inputCount > kMaxChannels || r.outputCount < 0 ||
+        r.outputCount > kMaxChannels || r.programCount < 0 ||
+        r.programCount > kMaxProgramsOrParameters || r.parameterCount < 0 ||
+        r.parameterCount > kMaxProgramsOrParameters)
+        throw KytError(path_ + ": implausible counts in the effect record (" +
+                       std::to_string(r.inputCount) + " inputs, " + std::to_string(r.outputCount) +
+                       " outputs, " + std::to_string(r.programCount) + " programs, " +
+                       std::to_string(r.parameterCount) + " parameters)");
+    if (dispatch(reqInterfaceVersion) == 0)
+        throw KytError(path_ + ": the plug-in answers interface version 0, so it does not speak "
+                               "this Kyt protocol");
+}
+
+void PluginHost::close() noexcept {
+    if (record_ == nullptr)
+        return;
+    record_->dispatchEntry(record_, reqClose, 0, 0, nullptr, 0.0f);
+    record_ = nullptr; // the record died with the effect
+}
+
+void PluginHost::open() {
+    dispatch(reqOpen);
+    dispatch(reqSampleRate, 0, 0, nullptr, static_cast<float>(settings_.sampleRate));
+    dispatch(reqBlockSize, 0, settings_.blockSize);
+}
+
+std::intptr_t PluginHost::dispatch(std::int32_t request, std::int32_t index, std::intptr_t value,
+                                   void* ptr, float opt) {
+    return record_->dispatchEntry(record_, request, index, value, ptr, opt);
+}
+
+std::string PluginHost::text(std::int32_t request, std::int32_t index, std::intptr_t value) {
+    std::array<char, kTextBufferSize> buffer{};
+    dispatch(request, index, value, buffer.data());
+    buffer.back() = '\0';
+    return buffer.data();
+}
+
+std::optional<std::string> PluginHost::answeredText(std::int32_t request, std::int32_t index,
+                                                    std::intptr_t value) {
+    // Pin descriptions (33, 34) carry their label at the start, so one buffer serves all.
+    alignas(PinInfo) std::array<char, kTextBufferSize> buffer{};
+    static_assert(sizeof(PinInfo) <= kTextBufferSize);
+    if (dispatch(request, index, value, buffer.data()) == 0)
+        return std::nullopt;
+    buffer.back() = '\0';
+    return std::string(buffer.data());
+}
+
+void PluginHost::writeParameter(std::int32_t index, float value) {
+    if (record_->parameterWriteEntry != nullptr)
+        record_->parameterWriteEntry(record_, index, value);
+}
+
+float PluginHost::readParameter(std::int32_t index) {
+    return record_->parameterReadEntry != nullptr ? record_->parameterReadEntry(record_, index)
+                                                  : 0.0f;
+}
+
+void PluginHost::render(float** inputs, float** outputs, std::int32_t frames) {
+    record_->replacingEntry(record_, inputs, outputs, frames);
+}
+
+std::string PluginHost::displayName() {
+    std::string name = text(reqEffectName);
+    return name.empty() ? std::filesystem::path(path_).filename().string() : name;
+}
+
+// No request kyt answers reads the value argument.
+std::intptr_t PluginHost::callback(EffectRecord* record, std::int32_t request, std::int32_t index,
+                                   std::intptr_t, void* ptr, float opt) noexcept {
+    PluginHost* host = record != nullptr && record->magic == kEffectMagic && record->hostData
+                           ? static_cast<PluginHost*>(record->hostData)
+                           : constructingHost;
+    if (host == nullptr)
+        return request == hostVersion ? kHostProtocolVersion : 0;
+    return host->answer(request, index, ptr, opt);
+}
+
+std::intptr_t PluginHost::answer(std::int32_t request, std::int32_t index, void* ptr,
+                                 float opt) noexcept {
+    activity_.countRequest(request);
+    switch (request) {
+    case hostParameterChanged:
+        activity_.recordParameterChange(index, opt);
+        return 0;
+    case hostVersion:
+        return kHostProtocolVersion;
+    case hostWantEvents:
+        return 1;
+    case hostSampleRate:
+        return settings_.sampleRate;
+    case hostBlockSize:
+        return settings_.blockSize;
+    case hostCapability:
+        return hostHasCapability(static_cast<const char*>(ptr)) ? 1 : 0;
+    case hostEditBegin:
+    case hostEditEnd:
+        activity_.recordEditGesture(index, request == hostEditBegin);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace kyt

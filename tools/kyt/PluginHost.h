@@ -1,0 +1,73 @@
+// One loaded plug-in instance: the library, its effect record and the host callback that
+// answers it. Requests go through dispatch(); the record is closed when the host goes.
+#pragma once
+
+#include "HostActivity.h"
+#include "KytProtocol.h"
+#include "PluginLibrary.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kyt {
+
+struct HostSettings {
+    std::uint32_t sampleRate = 48000; // Hz
+    std::uint32_t blockSize = 512;    // largest frame count of one render call
+};
+
+class PluginHost {
+public:
+    // Loads the library, creates the effect and checks its record. Throws KytError with one
+    // line naming the path and the fault.
+    PluginHost(const std::string& path, HostSettings settings);
+    // Closes the effect (request 1), then unloads the library.
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    // Request 0 (open), then the sample rate (10) and the largest block size (11).
+    void open();
+
+    std::intptr_t dispatch(std::int32_t request, std::int32_t index = 0, std::intptr_t value = 0,
+                           void* ptr = nullptr, float opt = 0.0f);
+
+    // A text request (names, titles, units, value texts). The plug-in writes into a zeroed
+    // buffer larger than the protocol's texts, and the result is cut at the buffer's end.
+    [[nodiscard]] std::string text(std::int32_t request, std::int32_t index = 0,
+                                   std::intptr_t value = 0);
+    // The same for requests that answer whether they wrote anything (29, 33, 34).
+    [[nodiscard]] std::optional<std::string>
+    answeredText(std::int32_t request, std::int32_t index = 0, std::intptr_t value = 0);
+
+    void writeParameter(std::int32_t index, float value);
+    [[nodiscard]] float readParameter(std::int32_t index);
+    void render(float** inputs, float** outputs, std::int32_t frames);
+
+    [[nodiscard]] const EffectRecord& record() const { return *record_; }
+    [[nodiscard]] bool hasFlag(EffectFlags flag) const { return (record_->flags & flag) != 0; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    // The effect's own name, or the file name when it gives none: for messages.
+    [[nodiscard]] std::string displayName();
+    [[nodiscard]] const HostSettings& settings() const { return settings_; }
+    [[nodiscard]] const HostActivity& activity() const { return activity_; }
+
+private:
+    static std::intptr_t callback(EffectRecord* record, std::int32_t request, std::int32_t index,
+                                  std::intptr_t value, void* ptr, float opt) noexcept;
+    std::intptr_t answer(std::int32_t request, std::int32_t index, void* ptr, float opt) noexcept;
+    void check();
+    void close() noexcept;
+
+    std::string path_;
+    HostSettings settings_;
+    HostActivity activity_;
+    PluginLibrary library_;
+    EffectRecord* record_ = nullptr;
+};
+
+// The capability texts kyt itself answers yes to (callback request 37).
+[[nodiscard]] bool hostHasCapability(const char* text);
+
+} // namespace kyt
