@@ -4,7 +4,13 @@
 #include "AEffEditor.h"
 #include "VaString.h"
 
+#include <cstdint>
+
 class OstrelsxEditor : public AEffEditor {
 public:
     explicit OstrelsxEditor(VaString* effect) noexcept : AEffEditor(effect) {}
+
+    // Called by every parameter write of the effect, on the thread that wrote: the controls
+    // follow the value. There are no controls yet.
+    void effectParameterChanged(std::int32_t /*index*/, float* /*value*/) noexcept {}
 };

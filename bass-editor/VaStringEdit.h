@@ -5,6 +5,11 @@
 
 class VaStringEdit : public VaString {
 public:
-    explicit VaStringEdit(HostCallback hostCallback) noexcept;
+    // Throws std::bad_alloc as VaString does; without memory for the editor alone the bass
+    // still plays.
+    explicit VaStringEdit(HostCallback hostCallback);
     ~VaStringEdit() override;
+
+protected:
+    void tellEditorParameterChanged(std::int32_t index, float value) noexcept override;
 };

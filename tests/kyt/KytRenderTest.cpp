@@ -232,5 +232,28 @@ TEST_F(KytTest, DrivesThePluginInTheOrderOfARealHost) {
     EXPECT_EQ(events, 4); // each event once, none lost, none late
 }
 
+TEST_F(KytTest, ProgramChangesAlsoSelectThePluginsProgramBeforeTheirBlock) {
+    const std::string song =
+        write("programs.mid", smf::file(0, 480,
+                                        {smf::Track{}
+                                             .at(0, {0x90, 60, 100})
+                                             .at(480, {0xC0, 1})
+                                             .at(0, {0x80, 60, 0})
+                                             .at(480, {0xC0, 7}) // sent as is: the plug-in judges its range
+                                             .end()}));
+    const std::string trace = path("trace.txt");
+    const KytRun run = kyt({"render", plugin("octo"), song, "-o", path("p.wav"), "--tail", "0"},
+                           {"KYT_TEST_TRACE=" + trace});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> got = lines(readWhole(trace));
+    std::vector<std::string> programsAndEvents;
+    for (const std::string& line : got)
+        if (line.rfind("program ", 0) == 0 || line.rfind("events ", 0) == 0)
+            programsAndEvents.push_back(line);
+    EXPECT_EQ(programsAndEvents,
+              (std::vector<std::string>{"events 1", "program 1", "events 2", "program 7",
+                                        "events 1"}));
+}
+
 } // namespace
 } // namespace kyttest

@@ -92,6 +92,16 @@ std::string decibels(float level) {
     return text;
 }
 
+// As most hosts do, a MIDI program change also selects the plug-in's program when it offers a
+// bank of them; the event itself still reaches the plug-in.
+void followProgramChanges(PluginHost& host, const BlockEvents& block, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const MidiEvent& event = block.event(static_cast<std::size_t>(i));
+        if ((event.midiData[0] & 0xF0) == 0xC0)
+            host.dispatch(reqSelectProgram, 0, event.midiData[1]);
+    }
+}
+
 void report(const LevelMeter& meter, const TailWatch& tail, const RenderOptions& options,
             const RenderPlan& plan) {
     if (meter.samplesOverFullScale() > 0) {
@@ -169,11 +179,14 @@ void runRender(const RenderOptions& options) {
     std::uint64_t written = 0;
     {
         AudioActivation active(host);
+        const bool selectsPrograms = host.record().programCount > 1;
         std::size_t nextEvent = 0;
         for (std::uint64_t blockStart = 0;; blockStart += block) {
             if (interrupted)
                 throw KytError("interrupted");
             EventList& events = blockEvents.fill(schedule.events(), nextEvent, blockStart, block);
+            if (selectsPrograms)
+                followProgramChanges(host, blockEvents, events.count);
             if (events.count > 0)
                 host.dispatch(reqEvents, 0, 0, &events);
             host.render(buffers.inputs(), buffers.outputs(), static_cast<std::int32_t>(block));

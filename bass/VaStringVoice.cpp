@@ -1,0 +1,236 @@
+// Pitch, loss, pickup and pluck at note start; release; the string loop.
+#include "VaStringVoice.h"
+
+#include "BassProgram.h"
+#include "ShapeWaveforms.h"
+#include "VaString.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kKeyZeroFrequency = 8.1757982601;
+constexpr float kBendRangeSemitones = 2.0f;
+// Below Damper 0.5 the heavier low-pass delays the loop; up to a third of a semitone of
+// extra pitch keeps the note in tune.
+constexpr double kDamperPitchCompensation = (1.0 / 12.0) * (2.0 / 3.0);
+constexpr float kHeaviestLoss = 0.9f;
+constexpr double kFadeSecondsAtRelease0 = 2.5;
+// Keeps the line long enough for a pluck shape with a rising and a falling side, whatever
+// sample rate a host reports.
+constexpr double kShortestPeriod = 3.0;
+
+} // namespace
+
+VaStringVoice::VaStringVoice(VaString& owner) noexcept : Voice(&owner), bass(owner) {
+    gainLeft = 1.0;
+    gainRight = 1.0;
+    setPanOptions(true, true, false);
+    setVoiceSpread(0.75);
+}
+
+void VaStringVoice::startNote(std::int32_t noteKey, double noteVelocity) {
+    std::int32_t foldedKey = noteKey;
+    while (foldedKey > kHighestKey) {
+        foldedKey -= 12;
+    }
+    Voice::startNote(foldedKey, noteVelocity);
+    volumeParameter = bass.programValue(BassParameterNumber::kVolume);
+    applyVolumeParameter();
+
+    const float damper = bass.programValue(BassParameterNumber::kDamper);
+    double octaves = (foldedKey + 12 + kBendRangeSemitones * bend) / 12.0;
+    const float openness = 1.0f - damper;
+    if (openness > 0.5f) {
+        octaves += (openness - 0.5f) * kDamperPitchCompensation;
+    }
+    const double frequency = kKeyZeroFrequency * std::exp2(octaves);
+    double period = bass.currentSampleRate() / frequency;
+    if (!(period >= kShortestPeriod)) {
+        period = kShortestPeriod;
+    }
+    lineLength = period >= kMaxLineLength ? kMaxLineLength : static_cast<std::int32_t>(period) + 1;
+
+    // The loop filter's loss per sample: more with a higher Damper value, and more on shorter
+    // lines, so a string decays over a similar time whatever its pitch.
+    const auto loss = static_cast<float>((9600.0 / lineLength) * 0.0125 * (0.8 * damper + 0.1));
+    loopCoefficient = 1.0 - std::min(loss, kHeaviestLoss);
+    loopState = 0.0;
+    lineAIndex = 0;
+    lineBIndex = 0;
+
+    // Pickup and pick points as fractions of the line: the pickup sits near the bridge end,
+    // the pick anywhere up to the middle.
+    const double pickupPosition = bass.programValue(BassParameterNumber::kPickUp) / 6.0 + 0.015625;
+    pickupOffset = static_cast<std::int32_t>(pickupPosition * lineLength);
+    const double pickPosition = bass.programValue(BassParameterNumber::kPick) * 0.5;
+    const std::int32_t peak = std::max(static_cast<std::int32_t>(pickPosition * lineLength), 1);
+    fillLines(bass.excitationForNoteStart(), peak);
+
+    onsetRemaining =
+        std::max(static_cast<std::int32_t>(bass.currentSampleRate() * kOnsetSeconds), 1);
+    onsetStep = 1.0 / onsetRemaining;
+    onsetGain = 0.0;
+}
+
+// A triangle with its peak at the pick point, read through the excitation waveform stretched
+// over the line. Single precision, as the lines are.
+void VaStringVoice::fillLines(const float* excitation, std::int32_t peak) noexcept {
+    const std::int32_t n = lineLength;
+    const float readStep = static_cast<float>(kExcitationLength) / static_cast<float>(n);
+    const auto rise = static_cast<float>(peak);
+    const auto fall = static_cast<float>(n - peak - 1);
+    float readPosition = 0.0f;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const auto index = std::min(static_cast<std::int32_t>(readPosition), kExcitationLength - 1);
+        const float e = excitation[index];
+        readPosition += readStep;
+        const float w =
+            i < peak ? e * static_cast<float>(i) / rise : e * static_cast<float>(n - i - 1) / fall;
+        const float sample = 2.0f * w - 0.1f;
+        lineA[i] = sample;
+        lineB[i] = sample;
+    }
+}
+
+bool VaStringVoice::releaseNote(double) {
+    // All-notes-off may release a note that is already fading: restarting the fade at full
+    // gain would be heard as a click.
+    if (released) {
+        return true;
+    }
+    setReleased(true);
+    const float release = bass.programValue(BassParameterNumber::kRelease);
+    loopCoefficient = release;
+    const double fade = bass.currentSampleRate() * kFadeSecondsAtRelease0 * (1.0 - release);
+    const auto fadeFrames =
+        static_cast<std::int32_t>(std::clamp(fade, double{kMinimumFade}, 1.0e9));
+    // A note released while it still fades in fades out from where it got to.
+    releaseGain = onsetRemaining > 0 ? onsetGain : 1.0;
+    onsetRemaining = 0;
+    releaseStep = 1.0 / fadeFrames;
+    return true;
+}
+
+void VaStringVoice::setVoiceVolume(double x) {
+    Voice::setVoiceVolume(x);
+    applyVolumeParameter();
+}
+
+void VaStringVoice::setVoicePan(double x) {
+    Voice::setVoicePan(x);
+    applyVolumeParameter();
+}
+
+// The pan law recomputes the gains from channel volume, pan and velocity; the program's
+// Volume stays part of them for the whole note.
+void VaStringVoice::applyVolumeParameter() noexcept {
+    gainLeft *= volumeParameter;
+    gainRight *= volumeParameter;
+}
+
+void VaStringVoice::render(float**, float** outputs, std::int32_t frames, std::int32_t) {
+    if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0) {
+        return;
+    }
+    float* const left = outputs[0];
+    float* const right = outputs[1];
+    if (released) {
+        renderLoop<Stage::released>(left, right, frames);
+        return;
+    }
+    const std::int32_t onset = std::min(onsetRemaining, frames);
+    if (onset > 0) {
+        renderLoop<Stage::onset>(left, right, onset);
+        onsetRemaining -= onset;
+    }
+    if (onset < frames) {
+        renderLoop<Stage::held>(left + onset, right + onset, frames - onset);
+    }
+}
+
+// Runs between wrap points, so the inner loop has no index tests: line B's read/write and
+// pickup positions move up, line A's write position moves down with its read one behind.
+template <VaStringVoice::Stage stage>
+void VaStringVoice::renderLoop(float* left, float* right, std::int32_t frames) {
+    const double pole = loopCoefficient;
+    const double pass = 1.0 - pole;
+    // The loop runs in double as its state is kept; the mix into the float outputs is done in
+    // float, which changes nothing audible and keeps the frame loop short.
+    const auto leftGain = static_cast<float>(gainLeft);
+    const auto rightGain = static_cast<float>(gainRight);
+    const double fadeStep = stage == Stage::onset ? onsetStep : -releaseStep;
+    const std::int32_t n = lineLength;
+    float* const a = lineA.data();
+    float* const b = lineB.data();
+    double filter = loopState;
+    double fade = stage == Stage::onset ? onsetGain : releaseGain;
+    std::int32_t writeA = lineAIndex;
+    std::int32_t indexB = lineBIndex;
+    std::int32_t pickup = indexB + pickupOffset;
+    if (pickup >= n) {
+        pickup -= n;
+    }
+
+    bool ended = false;
+    std::int32_t done = 0;
+    while (done < frames && !ended) {
+        const std::int32_t readA = writeA == 0 ? n - 1 : writeA - 1;
+        std::int32_t run = std::min({frames - done, n - indexB, n - pickup, std::max(writeA, 1)});
+        float* const l = left + done;
+        float* const r = right + done;
+        for (std::int32_t k = 0; k < run; ++k) {
+            const float out = b[pickup + k];
+            const double y = b[indexB + k] * pass + filter * pole;
+            filter = y;
+            const float v = a[readA - k];
+            a[writeA - k] = static_cast<float>(-y);
+            b[indexB + k] = -v;
+            if constexpr (stage == Stage::onset) {
+                fade += fadeStep;
+                const auto faded = static_cast<float>(out * fade);
+                l[k] += faded * leftGain;
+                r[k] += faded * rightGain;
+            } else if constexpr (stage == Stage::released) {
+                const auto faded = static_cast<float>(out * fade);
+                l[k] += faded * leftGain;
+                r[k] += faded * rightGain;
+                fade += fadeStep;
+                if (fade < 0.0) {
+                    ended = true;
+                    run = k + 1;
+                    break;
+                }
+            } else {
+                l[k] += out * leftGain;
+                r[k] += out * rightGain;
+            }
+        }
+        done += run;
+        writeA -= run;
+        if (writeA < 0) {
+            writeA += n;
+        }
+        indexB += run;
+        if (indexB >= n) {
+            indexB -= n;
+        }
+        pickup += run;
+        if (pickup >= n) {
+            pickup -= n;
+        }
+    }
+
+    loopState = filter;
+    if constexpr (stage == Stage::onset) {
+        onsetGain = fade;
+    } else if constexpr (stage == Stage::released) {
+        releaseGain = fade;
+    }
+    lineAIndex = writeA;
+    lineBIndex = indexB;
+    if (ended) {
+        state = VoiceState::finished;
+    }
+}

@@ -1,0 +1,33 @@
+// Controllers 100 to 104 write the bass's parameters.
+#include "VaStringVoices.h"
+
+#include "AudioEffect.h"
+#include "BassProgram.h"
+
+VaStringVoices::VaStringVoices(AudioEffect& effect)
+    : Voicer(&effect, *effect.effectRecord(), 0, SeenNoteOffRelease::once), bass(effect) {}
+
+void VaStringVoices::controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
+                                   std::int32_t delta) {
+    const float v = static_cast<float>(value & 0x7F) / 127.0f;
+    switch (number) {
+    case kPickController:
+        bass.writeParameter(BassParameterNumber::kPick, v);
+        break;
+    case kPickUpController:
+        bass.writeParameter(BassParameterNumber::kPickUp, v);
+        break;
+    case kDamperController:
+        bass.writeParameter(BassParameterNumber::kDamper, v);
+        break;
+    case kReleaseController:
+        bass.writeParameter(BassParameterNumber::kRelease, v);
+        break;
+    case kShapeController:
+        bass.writeParameter(BassParameterNumber::kShape, v);
+        break;
+    default:
+        Voicer::controlChange(channel, number, value, delta);
+        break;
+    }
+}

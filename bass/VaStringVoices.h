@@ -1,0 +1,28 @@
+// The bass's voice allocator: the shared framework with string voices, a voice's release
+// called once per note-off, and MIDI controllers 100 to 104 playing five bass parameters.
+#pragma once
+
+#include "Voicer.h"
+
+#include <cstdint>
+
+class AudioEffect;
+
+class VaStringVoices : public Voicer {
+public:
+    // Controller numbers and the parameters they write.
+    static constexpr std::int32_t kPickController = 100;
+    static constexpr std::int32_t kPickUpController = 101;
+    static constexpr std::int32_t kDamperController = 102;
+    static constexpr std::int32_t kReleaseController = 103;
+    static constexpr std::int32_t kShapeController = 104;
+
+    // Starts without voices; the effect adds its string voices. effect must outlive this.
+    explicit VaStringVoices(AudioEffect& effect);
+
+    void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
+                       std::int32_t delta) override;
+
+private:
+    AudioEffect& bass;
+};

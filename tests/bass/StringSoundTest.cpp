@@ -1,0 +1,215 @@
+// How the bass sounds through the plug-in: pitch, folding, fades, stealing, controllers and
+// robustness, measured on rendered audio.
+#include "AudioMeasures.h"
+#include "OstrelHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kDamper = 0;
+constexpr std::int32_t kRelease = 3;
+constexpr std::int32_t kVolume = 5;
+constexpr std::int32_t kFretless = 3; // Damper 1: the lightest loss
+
+// Key 45 at 44.1 kHz has lines of 201 samples. The loop passes through both, less the one
+// sample they overlap, and through its low-pass (pole about 0.463), which delays by a / (1 - a).
+TEST(StringSound, Key45WithDamper1RingsAtTheLoopsPeriod) {
+    OstrelHost host;
+    ASSERT_TRUE(host.ready());
+    host.setParameter(kDamper, 1.0f);
+    host.noteOn(45);
+    const StereoAudio audio = host.render(30000);
+    const double pole = 1.0 - static_cast<float>((9600.0 / 201.0) * 0.0125 * 0.9);
+    const double expected = 2 * 201 - 1 + pole / (1.0 - pole);
+    const double measured = periodInSamples(audio.left, 4000, 30000, 300, 500);
+    EXPECT_NEAR(measured, expected, 0.15);
+    EXPECT_NEAR(44100.0 / measured, 110.0, 0.5); // A2, within 8 cents
+}
+
+// Keys above 59 fold into the octave below 60: they sound exactly like their folded key.
+TEST(StringSound, HighKeysFoldIntoTheOctaveBelow60) {
+    const std::uint8_t pairs[][2] = {{60, 48}, {71, 59}, {72, 48}, {127, 55}};
+    auto play = [](std::uint8_t key) {
+        OstrelHost host;
+        host.selectProgram(kFretless);
+        host.noteOn(key);
+        return host.render(4096).left;
+    };
+    for (const auto& pair : pairs) {
+        const std::vector<float> played = play(pair[0]);
+        EXPECT_GT(peak(played), 0.01f) << int{pair[0]};
+        EXPECT_EQ(played, play(pair[1])) << int{pair[0]} << " against " << int{pair[1]};
+    }
+    EXPECT_NE(play(59), play(47));
+}
+
+struct FadeCase {
+    float sampleRate;
+    float release;
+    std::size_t fadeFrames;
+};
+
+// The fade after note-off lasts sample rate × 2.5 × (1 - Release) frames, at least 256; then
+// the voice ends and the output is silent.
+TEST(StringSound, NoteOffFadesOverTheReleaseTime) {
+    const FadeCase cases[] = {
+        {44100.0f, 1.0f, 256},
+        {44100.0f, 0.98f, 2204},
+        {22050.0f, 0.5f, 27562},
+        {96000.0f, 0.0f, 240000},
+    };
+    for (const FadeCase& c : cases) {
+        OstrelHost host(c.sampleRate, 500);
+        ASSERT_TRUE(host.ready());
+        host.selectProgram(kFretless);
+        host.setParameter(kRelease, c.release);
+        host.noteOn(40);
+        const StereoAudio held = host.render(1000);
+        host.noteOff(40);
+        const StereoAudio faded = host.render(static_cast<std::int32_t>(c.fadeFrames) + 5000);
+        ASSERT_GT(rms(held.left, 500, 1000), 0.01) << c.sampleRate << " " << c.release;
+        const std::size_t end = soundEnd(faded.left);
+        EXPECT_GE(end, c.fadeFrames) << c.sampleRate << " " << c.release;
+        EXPECT_LE(end, c.fadeFrames + 1) << c.sampleRate << " " << c.release;
+        // The level falls through the fade.
+        const std::size_t quarter = c.fadeFrames / 4;
+        EXPECT_GT(peak({faded.left.begin(), faded.left.begin() + quarter}),
+                  peak({faded.left.end() - 5000 - quarter, faded.left.end() - 5000}));
+    }
+}
+
+TEST(StringSound, AllNotesOffDoesNotRestartARunningFade) {
+    OstrelHost host(44100.0f, 500);
+    ASSERT_TRUE(host.ready());
+    host.selectProgram(kFretless);
+    host.noteOn(40);
+    host.render(1000);
+    host.noteOff(40);
+    const StereoAudio before = host.render(1000);
+    host.controller(123, 0);
+    const StereoAudio after = host.render(3000);
+    // Windows of more than a period, so the level is compared and not the wave's phase.
+    EXPECT_LE(peak({after.left.begin(), after.left.begin() + 600}),
+              peak({before.left.end() - 600, before.left.end()}));
+    EXPECT_LE(soundEnd(after.left), 2204 + 1 - 1000);
+}
+
+// Four notes share the eight voices; the fifth frees the oldest at once, so the block holds
+// exactly what the three younger notes and the new one make.
+TEST(StringSound, FifthNoteSilencesTheOldestInItsBlock) {
+    auto play = [](bool withOldest) {
+        OstrelHost host(44100.0f, 256);
+        if (withOldest) {
+            host.noteOn(36);
+        }
+        host.render(256);
+        for (std::uint8_t key : {40, 43, 45}) {
+            host.noteOn(key);
+            host.render(256);
+        }
+        host.render(1024);
+        host.noteOn(50);
+        return host.render(256).left;
+    };
+    const std::vector<float> stolen = play(true);
+    EXPECT_GT(peak(stolen), 0.01f);
+    EXPECT_EQ(stolen, play(false));
+}
+
+struct ControllerCase {
+    std::uint8_t controller;
+    std::uint8_t value;
+    std::int32_t parameter;
+    float expected;
+};
+
+TEST(StringSound, ControllersWriteTheirParameters) {
+    const ControllerCase cases[] = {
+        {100, 127, 2, 1.0f},          {100, 0, 2, 0.0f},
+        {101, 64, 1, 64.0f / 127.0f}, {102, 127, 0, 1.0f},
+        {103, 32, 3, 32.0f / 127.0f}, {104, 127, 4, 1.0f},
+    };
+    OstrelHost host;
+    ASSERT_TRUE(host.ready());
+    for (const ControllerCase& c : cases) {
+        host.controller(c.controller, c.value);
+        host.render(64);
+        EXPECT_EQ(host.parameter(c.parameter), c.expected) << int{c.controller};
+    }
+    const float volume = host.parameter(kVolume);
+    host.controller(7, 20); // channel volume, not the Volume parameter
+    host.controller(105, 20);
+    host.render(64);
+    EXPECT_EQ(host.parameter(kVolume), volume);
+}
+
+// Channel volume or pan changes during a note keep the program's Volume in the note's gain.
+TEST(StringSound, ChannelVolumeChangeKeepsTheProgramVolume) {
+    OstrelHost host(44100.0f, 500);
+    ASSERT_TRUE(host.ready());
+    host.selectProgram(kFretless);
+    host.setParameter(kVolume, 0.25f);
+    host.noteOn(40);
+    const StereoAudio before = host.render(5000);
+    host.controller(7, 99); // the volume every channel starts at
+    const StereoAudio after = host.render(500);
+    const double ratio = rms(after.left, 0, 500) / rms(before.left, 4500, 5000);
+    EXPECT_GT(ratio, 0.8);
+    EXPECT_LT(ratio, 1.25);
+}
+
+TEST(StringSound, NoteStartsWithoutAStepFromSilence) {
+    OstrelHost host;
+    ASSERT_TRUE(host.ready());
+    host.noteOn(40, 127);
+    const StereoAudio audio = host.render(2000);
+    float largestStep = std::fabs(audio.left[0]);
+    for (std::size_t i = 1; i < 100; ++i) {
+        largestStep = std::max(largestStep, std::fabs(audio.left[i] - audio.left[i - 1]));
+    }
+    EXPECT_LT(largestStep, peak(audio.left) / 10.0f);
+}
+
+struct RenderSetting {
+    float sampleRate;
+    std::int32_t blockSize;
+};
+
+// Every program, at the rates and block sizes hosts use, with the keys, bends and velocities at
+// their extremes: finite output, and silence once every note has faded.
+TEST(StringSound, EveryProgramStaysFiniteAndEndsInSilence) {
+    const RenderSetting settings[] = {{22050.0f, 1}, {44100.0f, 512}, {192000.0f, 8192}};
+    for (const RenderSetting& setting : settings) {
+        for (std::int32_t program = 0; program < 16; ++program) {
+            OstrelHost host(setting.sampleRate, setting.blockSize);
+            ASSERT_TRUE(host.ready());
+            host.selectProgram(program);
+            host.midi(0xE0, 0, 0); // bend fully down
+            host.noteOn(0, 1);
+            host.midi(0xE0, 127, 127); // fully up
+            host.noteOn(127, 127);
+            host.noteOn(40, 64);
+            host.controller(104, 90);
+            host.noteOn(52, 100);
+            const auto second = static_cast<std::int32_t>(setting.sampleRate);
+            const StereoAudio played = host.render(second / 2);
+            host.controller(123, 0);
+            const StereoAudio tail = host.render(3 * second);
+            const auto where = ::testing::Message() << setting.sampleRate << " Hz, block "
+                                                    << setting.blockSize << ", program " << program;
+            ASSERT_TRUE(allFinite(played.left) && allFinite(played.right)) << where;
+            ASSERT_TRUE(allFinite(tail.left) && allFinite(tail.right)) << where;
+            EXPECT_GT(peak(played.left), 0.01f) << where;
+            EXPECT_LT(soundEnd(tail.left), static_cast<std::size_t>(second) * 3) << where;
+            EXPECT_LT(soundEnd(tail.right), static_cast<std::size_t>(second) * 3) << where;
+        }
+    }
+}
+
+} // namespace
