@@ -1,8 +1,9 @@
-// Tarsk's identity towards the host.
+// Tarsk towards the host: construction, audio, events and identity.
 #include "Pell.h"
 
 #include "AudioBuffers.h"
 #include "BoundedText.h"
+#include "PellVoice.h"
 
 #include <cstdio>
 #include <string_view>
@@ -11,12 +12,13 @@ namespace Halvern {
 namespace {
 
 constexpr std::int32_t kProgramCount = 1;
-constexpr std::int32_t kParameterCount = 16 * 37; // 16 channels of 37 parameters
 constexpr std::string_view kDefaultProgramName = "Multi";
 
 } // namespace
 
-Pell::Pell(HostCallback hostCallback) noexcept
+Pell::Pell(HostCallback hostCallback) noexcept : Pell(hostCallback, &PellVoice::make) {}
+
+Pell::Pell(HostCallback hostCallback, PellVoices::VoiceFactory makeVoice) noexcept
     : AudioEffectX(hostCallback, kProgramCount, kParameterCount) {
     Kyt::copyBounded(programName, kDefaultProgramName, sizeof programName);
     if (hostCallback) {
@@ -27,10 +29,78 @@ Pell::Pell(HostCallback hostCallback) noexcept
         declareStateBlocks(true);
         assignUniqueId(kUniqueId);
     }
+    try {
+        engine = std::make_unique<PellVoices>(*this, envelopes, listPool, makeVoice);
+    } catch (...) {
+        // Out of memory: the instance stays usable and silent rather than failing the host.
+        engine.reset();
+        return;
+    }
+    // A host that never sends its rate and block size still hears the voices.
+    engine->applySampleRate(currentSampleRate(), currentBlockSize());
+    deactivateAudio();
 }
 
-void Pell::renderReplacing(float**, float** outputs, std::int32_t frames) noexcept {
-    Kyt::clearChannels(outputs, record.outputCount, frames);
+Pell::~Pell() = default;
+
+void Pell::deactivateAudio() noexcept {
+    if (engine) {
+        VoiceGuard::Holder hold(engine->voiceGuard());
+        engine->killAllVoices();
+    }
+}
+
+// The base's request for event delivery is not sent: hosts deliver events to instruments.
+void Pell::activateAudio() noexcept {
+    if (engine) {
+        VoiceGuard::Holder hold(engine->voiceGuard());
+        engine->resetChannelMemories();
+    }
+}
+
+void Pell::changeSampleRate(float rate) noexcept {
+    AudioEffectX::changeSampleRate(rate);
+    if (engine) {
+        VoiceGuard::Holder hold(engine->voiceGuard());
+        engine->applySampleRate(currentSampleRate(), currentBlockSize());
+    }
+}
+
+void Pell::changeMaxBlockSize(std::int32_t frames) noexcept {
+    AudioEffectX::changeMaxBlockSize(frames);
+    if (engine) {
+        VoiceGuard::Holder hold(engine->voiceGuard());
+        engine->applySampleRate(currentSampleRate(), currentBlockSize());
+    }
+}
+
+void Pell::renderReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept {
+    for (std::atomic<std::int32_t>& flag : activity) {
+        flag.store(0, std::memory_order_relaxed);
+    }
+    if (engine) {
+        engine->renderVoicesReplacing(inputs, outputs, frames);
+    } else {
+        Kyt::clearChannels(outputs, record.outputCount, frames);
+    }
+}
+
+std::int32_t Pell::consumeEvents(EventList* events) noexcept {
+    if (engine) {
+        engine->handleEvents(events);
+    }
+    return 1;
+}
+
+void Pell::markChannelActive(std::int32_t channel) noexcept {
+    if (channel >= 0 && channel < kMidiChannels) {
+        activity[channel].store(1, std::memory_order_relaxed);
+    }
+}
+
+bool Pell::channelActive(std::int32_t channel) const noexcept {
+    return channel >= 0 && channel < kMidiChannels &&
+           activity[channel].load(std::memory_order_relaxed) != 0;
 }
 
 void Pell::renameCurrentProgram(const char* name) noexcept {

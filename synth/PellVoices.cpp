@@ -1,0 +1,256 @@
+// The engine's channels: construction, the sample rate, channel refresh, copy, paste and
+// compare, MIDI program changes and controllers, glide memories, mono lists and the render pass.
+#include "PellVoices.h"
+
+#include "Pell.h"
+
+#include <algorithm>
+#include <numbers>
+#include <utility>
+
+namespace Halvern {
+namespace {
+
+constexpr float kDefaultSampleRate = 44100.0f;
+constexpr std::int32_t kNoGlideKey = -1;
+// Releases when the release switch is off; the envelope raises it to its 0.15 floor.
+constexpr float kFixedRelease = 0.1f;
+// Handled by the base parser as modulation, volume and pan, which the editor shows too.
+constexpr std::int32_t kModulationController = 1;
+constexpr std::int32_t kVolumeController = 7;
+constexpr std::int32_t kPanController = 10;
+constexpr std::int32_t kSwitchOnValue = 64;
+
+bool isChannel(std::int32_t channel) {
+    return channel >= 0 && channel < kMidiChannels;
+}
+
+// Offsets the buffers of a host block to one of its parts; null entries stay null.
+void shiftBuffers(float** from, std::int32_t count, std::int32_t offset,
+                  std::array<float*, Voicer::kMaxBuffers>& to) {
+    to.fill(nullptr);
+    if (from == nullptr) {
+        return;
+    }
+    count = std::clamp(count, 0, Voicer::kMaxBuffers);
+    for (std::int32_t i = 0; i < count; ++i) {
+        to[i] = from[i] != nullptr ? from[i] + offset : nullptr;
+    }
+}
+
+} // namespace
+
+PellVoices::PellVoices(Pell& effect, ChannelEnvelopes& envelopes, MonoListPool& listPool,
+                       VoiceFactory makeVoice)
+    : Voicer(&effect, *effect.effectRecord(), 0), plugin_(effect), envelopes_(envelopes),
+      listPool_(listPool), pitchFactor_(4096.0f / kDefaultSampleRate),
+      cutoffFactor_(std::numbers::pi / 2.0 / kDefaultSampleRate) {
+    for (std::int32_t c = 0; c < kMidiChannels; ++c) {
+        programOfChannel_[c] = c;
+        glideKey_[c] = kNoGlideKey;
+    }
+    copyBuffer_ = programs_[0];
+    compareSnapshot_ = programs_[0];
+
+    voices_.reserve(kVoiceCount);
+    for (std::int32_t i = 0; i < kVoiceCount; ++i) {
+        std::unique_ptr<ProgramVoice> voice = makeVoice(*this, i);
+        if (voice) {
+            voices_.push_back(voice.get());
+            addVoice(std::move(voice));
+        }
+    }
+    setVoiceLimit(steppedValue(voiceLimitValue_, kMaxVoiceLimit));
+    refreshAllChannels();
+}
+
+PellVoices::~PellVoices() = default;
+
+void PellVoices::applySampleRate(float rate, std::int32_t blockSize) {
+    if (rate > 0.0f) {
+        pitchFactor_ = 4096.0f / rate; // single precision, as the voices' tuning expects
+        cutoffFactor_ = std::numbers::pi / 2.0 / rate;
+    }
+    std::int32_t part = blockSize;
+    for (std::int32_t c = 0; c < kMidiChannels; ++c) {
+        for (PellADSR* envelope : {&envelopes_.filter[c], &envelopes_.amp[c]}) {
+            if (rate > 0.0f) {
+                envelope->setSampleRate(rate);
+            }
+            if (blockSize > 0) {
+                envelope->setBlockSize(blockSize);
+            }
+            part = std::min(part, envelope->blockSize());
+        }
+    }
+    if (blockSize > 0) {
+        renderPart_.store(part, std::memory_order_relaxed);
+    }
+}
+
+void PellVoices::refreshChannel(bool keepVoices) {
+    const std::int32_t c = currentChannel_;
+    if (!keepVoices) {
+        channelNotesOff(c, true);
+    }
+    clearMonoList(c);
+    // Writing the stored values back runs their side effects alone: envelope settings,
+    // releases, mono mode, spread and the sounding voices' updates.
+    const ProgramRecord& record = channelRecord(c);
+    using namespace ParameterId;
+    for (const std::int32_t id : {filterAttack, filterDecay, filterSustain, filterAmount, vcaAttack,
+                                  vcaDecay, vcaSustain}) {
+        setChannelParameter(c, id, record.*kProgramParameters[id].field);
+    }
+    setChannelParameter(c, adsrRelease, record.hasSwitch(ProgramSwitch::adsrRelease) ? 1.0f : 0.0f);
+    setChannelParameter(c, monoPoly, record.hasSwitch(ProgramSwitch::monoPoly) ? 1.0f : 0.0f);
+    setChannelParameter(c, spread, record.spread);
+    renameProgram(programOfChannel_[c], record.nameText());
+}
+
+void PellVoices::refreshAllChannels() {
+    const std::int32_t shown = currentChannel_;
+    for (std::int32_t c = 0; c < kMidiChannels; ++c) {
+        currentChannel_ = c;
+        refreshChannel(false);
+    }
+    currentChannel_ = shown;
+    compareSnapshot_ = channelRecord(shown);
+}
+
+void PellVoices::copyCommand() {
+    copyBuffer_ = channelRecord(currentChannel_);
+}
+
+void PellVoices::pasteCommand() {
+    ProgramRecord& record = channelRecord(currentChannel_);
+    compareSnapshot_ = record;
+    record = copyBuffer_;
+    refreshChannel(false);
+}
+
+void PellVoices::compareCommand() {
+    std::swap(channelRecord(currentChannel_), compareSnapshot_);
+    refreshChannel(false);
+}
+
+void PellVoices::renameProgram(std::int32_t index, std::string_view text) {
+    if (index < 0 || index >= kProgramCount) {
+        return;
+    }
+    programs_[index].rename(text);
+    plugin_.noteParametersChanged();
+    plugin_.noteProgramNamesChanged();
+    plugin_.noteMidiProgramsChanged();
+}
+
+void PellVoices::resetChannelMemories() {
+    for (std::int32_t c = 0; c < kMidiChannels; ++c) {
+        glideKey_[c] = kNoGlideKey;
+        clearMonoList(c);
+    }
+}
+
+void PellVoices::programChange(std::int32_t channel, std::int32_t program) {
+    Voicer::programChange(channel, program);
+    if (!isChannel(channel) || program < 0 || program >= kProgramCount ||
+        program == programOfChannel_[channel]) {
+        return;
+    }
+    channelNotesOff(channel, true);
+    programOfChannel_[channel] = program;
+    if (channel == currentChannel_) {
+        refreshChannel(false);
+        compareSnapshot_ = channelRecord(channel);
+        return;
+    }
+    loadChannelSettings(channel);
+}
+
+void PellVoices::loadChannelSettings(std::int32_t channel) {
+    const ProgramRecord& record = channelRecord(channel);
+    PellADSR& filter = envelopes_.filter[channel];
+    PellADSR& amp = envelopes_.amp[channel];
+    filter.setAttack(record.filterAttack);
+    filter.setDecay(record.filterDecay);
+    filter.setSustain(record.filterSustain);
+    filter.setLevel(record.filterAmount * record.filterAmount * 0.5f);
+    amp.setAttack(record.ampAttack);
+    amp.setDecay(record.ampDecay);
+    amp.setSustain(record.ampSustain);
+    const float release =
+        record.hasSwitch(ProgramSwitch::adsrRelease) ? amp.decaySetting() : kFixedRelease;
+    amp.setRelease(release);
+    filter.setRelease(release);
+    clearMonoList(channel);
+    setMono(channel, record.hasSwitch(ProgramSwitch::monoPoly));
+    setChannelSpread(channel, record.spread);
+}
+
+// The base's controller handling (reset controllers included) does not apply here: controllers
+// write program parameters.
+void PellVoices::controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
+                               std::int32_t) {
+    if (!isChannel(channel) || number < 0 || number >= 128) {
+        return;
+    }
+    const std::int32_t id = kControllerParameters[number];
+    if (id >= 0) {
+        const bool isSwitch = kProgramParameters[id].field == nullptr;
+        setChannelParameter(channel, id,
+                            isSwitch ? (value >= kSwitchOnValue ? 1.0f : 0.0f)
+                                     : static_cast<float>(value & 0x7F) / 127.0f);
+    } else if (number != kModulationController && number != kVolumeController &&
+               number != kPanController) {
+        return;
+    }
+    plugin_.noteParametersChanged();
+    plugin_.noteMidiProgramsChanged();
+}
+
+void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
+    if (frames <= 0) {
+        return;
+    }
+    const EffectRecord& record = *plugin_.effectRecord();
+    std::array<float*, kMaxBuffers> in{};
+    std::array<float*, kMaxBuffers> out{};
+    shiftBuffers(outputs, record.outputCount, 0, out);
+    for (float* buffer : out) {
+        if (buffer != nullptr) {
+            std::fill_n(buffer, frames, 0.0f);
+        }
+    }
+    const std::int32_t part = renderPart_.load(std::memory_order_relaxed);
+    if (part <= 0 || frames <= part) {
+        shiftBuffers(inputs, record.inputCount, 0, in);
+        renderVoices(in.data(), out.data(), frames);
+        return;
+    }
+    // The voices read their envelopes' buffers for as many frames as they render.
+    for (std::int32_t done = 0; done < frames; done += part) {
+        shiftBuffers(inputs, record.inputCount, done, in);
+        shiftBuffers(outputs, record.outputCount, done, out);
+        renderVoices(in.data(), out.data(), std::min(part, frames - done));
+    }
+}
+
+std::int32_t PellVoices::swapGlideKey(std::int32_t channel, std::int32_t key) {
+    return isChannel(channel) ? std::exchange(glideKey_[channel], key) : kNoGlideKey;
+}
+
+MonoListNode* PellVoices::joinMonoList(std::int32_t channel, ProgramVoice& voice) {
+    return isChannel(channel) ? monoLists_[channel].join(listPool_, voice) : nullptr;
+}
+
+void PellVoices::leaveMonoList(std::int32_t channel, MonoListNode* link) {
+    if (isChannel(channel)) {
+        monoLists_[channel].leave(listPool_, link);
+    }
+}
+
+void PellVoices::clearMonoList(std::int32_t channel) {
+    monoLists_[channel].clear(listPool_);
+}
+
+} // namespace Halvern
