@@ -3,6 +3,8 @@
 // artwork generator, so the picture always has its knob seats and boxes where the controls sit.
 #pragma once
 
+#include "BassParameterNumber.h"
+
 #include <cstdint>
 
 namespace Ostrelsx {
@@ -26,16 +28,7 @@ inline constexpr std::int32_t kAboutArea = 5;
 inline constexpr std::int32_t kRandomSwitch = 6;
 } // namespace ControlKind
 
-// Parameter numbers of the bass.
-namespace Parameter {
-inline constexpr std::int32_t kDamper = 0;
-inline constexpr std::int32_t kPickUp = 1;
-inline constexpr std::int32_t kPick = 2;
-inline constexpr std::int32_t kRelease = 3;
-inline constexpr std::int32_t kShape = 4;
-inline constexpr std::int32_t kVolume = 5;
-inline constexpr std::int32_t kCount = 6;
-} // namespace Parameter
+namespace Parameter = ::BassParameterNumber;
 
 inline constexpr std::int32_t kAboutTag = 10000;
 inline constexpr std::int32_t kRandomTag = 10001;
