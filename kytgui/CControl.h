@@ -17,7 +17,7 @@ public:
 
     // Clamps to [minimum, maximum]; an unchanged value (or NaN) does nothing, otherwise the
     // value is stored and "kMessageValueChanged" broadcast. The listener is not called.
-    void assignValue(float value);
+    virtual void assignValue(float value);
     float currentValue() const { return value_; }
     // Clamps x to [0, 1] and assigns minimum + (maximum - minimum) * x.
     void assignNormalized(float x);

@@ -3,9 +3,20 @@
 
 #include "CDrawContext.h"
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace KYTGUI {
+namespace {
+
+std::uint64_t steadyMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
 
 // Keeps the frame alive while its code or the window's is on the stack, so a listener may
 // close the editor from inside an event; the window then goes when the outermost call ends.
@@ -28,7 +39,7 @@ private:
 };
 
 CFrame::CFrame(const ViewRect& size, void* parentWindow, KYTGUIEditorInterface* editor)
-    : CViewContainer(size.movedTo({0, 0})), editor_(editor) {
+    : CViewContainer(size.movedTo({0, 0})), editor_(editor), clock_(steadyMilliseconds) {
     attachTo(nullptr, this);
     window_ = createPlatformWindow(*this, parentWindow, size.width(), size.height());
     markDirty(true);
@@ -61,6 +72,9 @@ void CFrame::idleFrame() {
     window_->pumpEvents();
     if (closed_)
         return;
+    runIdleViews();
+    if (closed_)
+        return;
     invalidateDirtyViews(*this);
     window_->present();
 }
@@ -84,6 +98,32 @@ void CFrame::invalidateDirtyViews(CView& view) {
         for (CView* child : container->children())
             invalidateDirtyViews(*child);
     }
+}
+
+void CFrame::addIdleView(CView* view) {
+    if (view && view->frame() == this &&
+        std::find(idleViews_.begin(), idleViews_.end(), view) == idleViews_.end())
+        idleViews_.push_back(view);
+}
+
+void CFrame::removeIdleView(CView* view) {
+    std::erase(idleViews_, view);
+}
+
+void CFrame::runIdleViews() {
+    // A view may register, unregister or remove views from its onIdle.
+    std::vector<Shared<CView>> views;
+    views.reserve(idleViews_.size());
+    for (CView* view : idleViews_)
+        views.push_back(Shared<CView>::retainOf(view));
+    for (const Shared<CView>& view : views) {
+        if (std::find(idleViews_.begin(), idleViews_.end(), view.get()) != idleViews_.end())
+            view->onIdle();
+    }
+}
+
+void CFrame::setClock(Clock clock) {
+    clock_ = clock ? std::move(clock) : Clock(steadyMilliseconds);
 }
 
 void CFrame::invalidateRect(const ViewRect& rect) {
@@ -239,6 +279,7 @@ void CFrame::viewWillBeRemoved(CView* view) {
         mouseDownView_ = nullptr;
     if (removes(view, modalView_))
         modalView_ = nullptr;
+    std::erase_if(idleViews_, [&](const CView* idle) { return removes(view, idle); });
     if (removes(view, focusView_)) {
         CView* old = focusView_;
         focusView_ = nullptr;
@@ -250,8 +291,8 @@ std::int32_t CFrame::onMouseDown(ViewPoint where, ButtonState state) {
     if (closed_)
         return kMouseNotHandled;
     Busy busy(*this);
-    // A click anywhere first ends an edit in progress.
-    if (CView* field = textInputView_) {
+    // A click anywhere but inside the field first ends an edit in progress.
+    if (CView* field = textInputView_; field && !field->frameRect().contains(where)) {
         if (focusView_ == field)
             setFocusView(nullptr);
         endTextInput(field);
@@ -273,9 +314,18 @@ std::int32_t CFrame::onMouseDown(ViewPoint where, ButtonState state) {
 }
 
 std::int32_t CFrame::onMouseMoved(ViewPoint where, ButtonState state) {
-    if (closed_ || !mouseDownView_)
+    if (closed_)
         return kMouseNotImplemented;
     Busy busy(*this);
+    if (!mouseDownView_) {
+        // The pointer hovering over a modal view (a pop-up menu follows it).
+        CView* modal = modalView_;
+        if (!modal || !modal->isVisible() || !modal->isMouseEnabled())
+            return kMouseNotImplemented;
+        Shared<CView> keep = Shared<CView>::retainOf(modal);
+        modal->handleMouseMoved(where, state);
+        return kMouseNotImplemented;
+    }
     Shared<CView> target = Shared<CView>::retainOf(mouseDownView_);
     const std::int32_t result = target.get() == this
                                     ? CViewContainer::handleMouseMoved(where, state)

@@ -7,7 +7,10 @@
 #include "IPlatformWindow.h"
 #include "KYTGUIEditorInterface.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace KYTGUI {
 
@@ -43,7 +46,18 @@ public:
     // Asks the editor first; false keeps the old size.
     bool setFrameSize(double width, double height);
 
+    // Views whose onIdle runs at every idle, before the redraw (animations). A view leaves the
+    // list when it is removed from the frame.
+    void addIdleView(CView* view);
+    void removeIdleView(CView* view);
+
+    // Milliseconds of a monotonic clock, for animations; replaceable so tests set the time.
+    using Clock = std::function<std::uint64_t()>;
+    void setClock(Clock clock);
+    std::uint64_t currentTime() const { return clock_(); }
+
     // A text field editing in place: the window takes the keyboard focus until it ends.
+    // Clicks inside the field keep it editing; any other click ends it.
     void beginTextInput(CView* field);
     void endTextInput(CView* field);
     CView* textInputView() const { return textInputView_; }
@@ -81,6 +95,7 @@ private:
     bool removes(const CView* removed, const CView* view) const;
     std::int32_t dispatchKey(const EditorKeyCode& key, bool down);
     void invalidateDirtyViews(CView& view);
+    void runIdleViews();
 
     KYTGUIEditorInterface* editor_;
     std::unique_ptr<IPlatformWindow> window_;
@@ -88,7 +103,9 @@ private:
     CView* focusView_ = nullptr;
     CView* textInputView_ = nullptr;
     CView* mouseDownView_ = nullptr; // the view following the pointer after a mouse-down
-    int busyDepth_ = 0;              // > 0 while the window's code is on the stack
+    std::vector<CView*> idleViews_;
+    Clock clock_;
+    int busyDepth_ = 0; // > 0 while the window's code is on the stack
     bool closed_ = false;
 };
 

@@ -65,7 +65,7 @@ public:
 
     CBitmap* backgroundBitmap() const { return background_.get(); }
     // The view adds a reference of its own; null removes the bitmap.
-    void setBackgroundBitmap(CBitmap* bitmap);
+    virtual void setBackgroundBitmap(CBitmap* bitmap);
     // Resizes the view to its background bitmap; false without one.
     virtual bool fitToBitmap();
 
@@ -92,6 +92,9 @@ public:
     // The frame's focus view changed to or away from this view.
     virtual void focusGained() {}
     virtual void focusLost() {}
+
+    // Called from every frame idle while the view is registered with CFrame::addIdleView.
+    virtual void onIdle() {}
 
     // Called by containers: parent is the container holding the view (null once removed),
     // frame the frame its tree hangs in (null while not attached).

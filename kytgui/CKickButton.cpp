@@ -1,0 +1,107 @@
+// The momentary button's press, release and drawing.
+#include "CKickButton.h"
+
+#include "CDrawContext.h"
+
+namespace KYTGUI {
+
+CKickButton::CKickButton(const ViewRect& size, CControlListener* listener, std::int32_t tag,
+                         CBitmap* background, ViewPoint offset)
+    : CKickButton(size, listener, tag, size.height(), background, offset) {}
+
+CKickButton::CKickButton(const ViewRect& size, CControlListener* listener, std::int32_t tag,
+                         double frameHeight, CBitmap* background, ViewPoint offset)
+    : CControl(size, listener, tag, background) {
+    setBackgroundOffset(offset);
+    setFrameHeight(frameHeight);
+    deriveFrameCount(background);
+}
+
+CKickButton::~CKickButton() = default;
+
+void CKickButton::setBackgroundBitmap(CBitmap* bitmap) {
+    CControl::setBackgroundBitmap(bitmap);
+    deriveFrameCount(bitmap);
+}
+
+bool CKickButton::fitToBitmap() {
+    const CBitmap* bitmap = backgroundBitmap();
+    if (!bitmap)
+        return false;
+    const ViewRect& r = viewRect();
+    setViewRect({r.left, r.top, r.left + bitmap->width(), r.top + frameHeight()});
+    return true;
+}
+
+void CKickButton::drawView(CDrawContext& context) {
+    if (CBitmap* bitmap = backgroundBitmap()) {
+        ViewPoint offset = backgroundOffset();
+        if (currentValue() == maximum())
+            offset.y += frameHeight();
+        bitmap->drawInto(context, viewRect(), offset);
+    }
+    markDirty(false);
+}
+
+void CKickButton::show(float value) {
+    const float before = currentValue();
+    assignValue(value);
+    if (currentValue() != before)
+        requestRedraw();
+}
+
+std::int32_t CKickButton::handleMouseDown(ViewPoint where, ButtonState state) {
+    if (!isLeftButtonOnly(state))
+        return kMouseNotHandled;
+    tracking_ = true;
+    beginUserEdit();
+    handleMouseMoved(where, state);
+    return kMouseHandled;
+}
+
+std::int32_t CKickButton::handleMouseMoved(ViewPoint where, ButtonState state) {
+    if (!tracking_)
+        return kMouseNotHandled;
+    if (state & kLeftButton)
+        show(viewRect().contains(where) ? maximum() : minimum());
+    return kMouseHandled;
+}
+
+std::int32_t CKickButton::handleMouseUp(ViewPoint, ButtonState) {
+    if (!tracking_)
+        return kMouseNotHandled;
+    tracking_ = false;
+    if (currentValue() != minimum())
+        reportValueChange();
+    show(minimum());
+    reportValueChange();
+    endUserEdit();
+    return kMouseHandled;
+}
+
+std::int32_t CKickButton::handleKeyDown(const EditorKeyCode& key) {
+    if (key.virtualKey != VirtualKey::returnKey || key.modifiers != 0)
+        return kKeyNotHandled;
+    // Auto-repeat sends more presses while the key is held: one edit for them all.
+    if (currentValue() != maximum() && !keyHeld_) {
+        keyHeld_ = true;
+        beginUserEdit();
+        show(maximum());
+        reportValueChange();
+    }
+    return kKeyHandled;
+}
+
+std::int32_t CKickButton::handleKeyUp(const EditorKeyCode& key) {
+    if (key.virtualKey != VirtualKey::returnKey || key.modifiers != 0)
+        return kKeyNotHandled;
+    if (!keyHeld_)
+        return kKeyHandled; // the press went elsewhere: nothing to release
+    keyHeld_ = false;
+    show(minimum());
+    reportValueChange();
+    endUserEdit();
+    return kKeyHandled;
+}
+
+} // namespace KYTGUI
