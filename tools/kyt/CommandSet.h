@@ -34,5 +34,6 @@ private:
 void addInfoCommand(CLI::App& app, CommandSet& commands);
 void addRenderCommand(CLI::App& app, CommandSet& commands);
 void addStateCommand(CLI::App& app, CommandSet& commands);
+void addEditorCommand(CLI::App& app, CommandSet& commands);
 
 } // namespace kyt

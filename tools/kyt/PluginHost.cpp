@@ -30,15 +30,18 @@ std::string hex32(std::int32_t value) {
     return text;
 }
 
+// The plug-in's text may be unterminated garbage: the comparison stops at the known name's end.
+bool isCapability(const char* text, const char* capability) {
+    return text != nullptr && std::strncmp(text, capability, std::strlen(capability) + 1) == 0;
+}
+
 } // namespace
 
 bool hostHasCapability(const char* text) {
     static constexpr std::array<const char*, 2> kCapabilities = {"sendKytEvents",
                                                                  "sendKytMidiEvent"};
-    if (text == nullptr)
-        return false;
     for (const char* capability : kCapabilities)
-        if (std::strncmp(text, capability, std::strlen(capability) + 1) == 0)
+        if (isCapability(text, capability))
             return true;
     return false;
 }
@@ -139,19 +142,18 @@ std::string PluginHost::displayName() {
     return name.empty() ? std::filesystem::path(path_).filename().string() : name;
 }
 
-// No request kyt answers reads the value argument.
 std::intptr_t PluginHost::callback(EffectRecord* record, std::int32_t request, std::int32_t index,
-                                   std::intptr_t, void* ptr, float opt) noexcept {
+                                   std::intptr_t value, void* ptr, float opt) noexcept {
     PluginHost* host = record != nullptr && record->magic == kEffectMagic && record->hostData
                            ? static_cast<PluginHost*>(record->hostData)
                            : constructingHost;
     if (host == nullptr)
         return request == hostVersion ? kHostProtocolVersion : 0;
-    return host->answer(request, index, ptr, opt);
+    return host->answer(request, index, value, ptr, opt);
 }
 
-std::intptr_t PluginHost::answer(std::int32_t request, std::int32_t index, void* ptr,
-                                 float opt) noexcept {
+std::intptr_t PluginHost::answer(std::int32_t request, std::int32_t index, std::intptr_t value,
+                                 void* ptr, float opt) noexcept {
     activity_.countRequest(request);
     switch (request) {
     case hostParameterChanged:
@@ -165,8 +167,19 @@ std::intptr_t PluginHost::answer(std::int32_t request, std::int32_t index, void*
         return settings_.sampleRate;
     case hostBlockSize:
         return settings_.blockSize;
-    case hostCapability:
-        return hostHasCapability(static_cast<const char*>(ptr)) ? 1 : 0;
+    case hostCapability: {
+        const char* text = static_cast<const char*>(ptr);
+        return hostHasCapability(text) ||
+                       (editorWindow_ != nullptr && isCapability(text, "sizeWindow"))
+                   ? 1
+                   : 0;
+    }
+    case hostResizeEditor:
+        // Width in index, height in value.
+        return editorWindow_ != nullptr && value >= 1 && value <= INT32_MAX &&
+                       editorWindow_->resizeEditorWindow(index, static_cast<std::int32_t>(value))
+                   ? 1
+                   : 0;
     case hostEditBegin:
     case hostEditEnd:
         activity_.recordEditGesture(index, request == hostEditBegin);

@@ -2,6 +2,7 @@
 // answers it. Requests go through dispatch(); the record is closed when the host goes.
 #pragma once
 
+#include "EditorWindowHost.h"
 #include "HostActivity.h"
 #include "KytProtocol.h"
 #include "PluginLibrary.h"
@@ -53,10 +54,15 @@ public:
     [[nodiscard]] const HostSettings& settings() const { return settings_; }
     [[nodiscard]] const HostActivity& activity() const { return activity_; }
 
+    // The window of the open editor, or null. While one is set the plug-in may resize it
+    // (callback 15) and hears yes to "sizeWindow".
+    void setEditorWindow(EditorWindowHost* window) { editorWindow_ = window; }
+
 private:
     static std::intptr_t callback(EffectRecord* record, std::int32_t request, std::int32_t index,
                                   std::intptr_t value, void* ptr, float opt) noexcept;
-    std::intptr_t answer(std::int32_t request, std::int32_t index, void* ptr, float opt) noexcept;
+    std::intptr_t answer(std::int32_t request, std::int32_t index, std::intptr_t value, void* ptr,
+                         float opt) noexcept;
     void check();
     void close() noexcept;
 
@@ -65,9 +71,10 @@ private:
     HostActivity activity_;
     PluginLibrary library_;
     EffectRecord* record_ = nullptr;
+    EditorWindowHost* editorWindow_ = nullptr;
 };
 
-// The capability texts kyt itself answers yes to (callback request 37).
+// The capability texts kyt answers yes to (callback request 37) whether or not an editor is open.
 [[nodiscard]] bool hostHasCapability(const char* text);
 
 } // namespace kyt

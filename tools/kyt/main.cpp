@@ -21,8 +21,8 @@ int fail(std::string message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Loads Kyt plug-ins: shows what they are, renders MIDI files through them and "
-                 "moves their state.",
+    CLI::App app{"Loads Kyt plug-ins: shows what they are, renders MIDI files through them, "
+                 "moves their state and opens their editors.",
                  "kyt"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "kyt " KYT_VERSION);
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     kyt::addInfoCommand(app, commands);
     kyt::addRenderCommand(app, commands);
     kyt::addStateCommand(app, commands);
+    kyt::addEditorCommand(app, commands);
 
     // A mistyped command would otherwise be reported as a missing one.
     if (argc > 1 && argv[1][0] != '-') {

@@ -1,0 +1,137 @@
+// A plug-in whose editor draws shapes of known colours, so that a screenshot of kyt's window
+// can be checked pixel by pixel: a blue background, a red square and a green disc. Switches
+// make the variants whose editor refuses to open and whose editor grows on its first idle.
+// With KYT_TEST_TRACE set it appends its lifecycle requests to that file, one per line.
+#include "AEffGUIEditor.h"
+#include "AudioEffectX.h"
+#include "CDrawContext.h"
+#include "CFrame.h"
+#include "CView.h"
+#include "EditorTestShapes.h"
+#include "PluginEntry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#ifndef KYT_TEST_EDITOR_REFUSES
+#define KYT_TEST_EDITOR_REFUSES 0
+#endif
+#ifndef KYT_TEST_EDITOR_GROWS
+#define KYT_TEST_EDITOR_GROWS 0
+#endif
+
+namespace {
+
+using namespace KYTGUI;
+using namespace kyteditortest;
+
+void trace(const char* line) {
+    if (const char* path = std::getenv("KYT_TEST_TRACE")) {
+        if (FILE* file = std::fopen(path, "a")) {
+            std::fprintf(file, "%s\n", line);
+            std::fclose(file);
+        }
+    }
+}
+
+RgbaColor toolkitColor(Color color) {
+    return {color.red, color.green, color.blue, 255};
+}
+
+ViewRect toolkitRect(Box box) {
+    return {double(box.left), double(box.top), double(box.right), double(box.bottom)};
+}
+
+class ShapesView : public CView {
+public:
+    using CView::CView;
+
+    void drawView(CDrawContext& context) override {
+        context.setFillColor(toolkitColor(kBackground));
+        context.drawRect(viewRect(), DrawStyle::filled);
+        context.setFillColor(toolkitColor(kSquareColor));
+        context.drawRect(toolkitRect(kSquare), DrawStyle::filled);
+        context.setFillColor(toolkitColor(kDiscColor));
+        context.drawEllipse(toolkitRect(kDiscBounds), DrawStyle::filled);
+    }
+};
+
+class ShapesEditor : public AEffGUIEditor {
+public:
+    explicit ShapesEditor(AudioEffectX* effect) noexcept : AEffGUIEditor(effect) {
+        rect = {0, 0, static_cast<std::int16_t>(kEditorSize.height),
+                static_cast<std::int16_t>(kEditorSize.width)};
+    }
+    ~ShapesEditor() override { closeEditor(); }
+
+    bool openEditor(void* parent) noexcept override {
+        AEffEditor::openEditor(parent);
+        if (KYT_TEST_EDITOR_REFUSES)
+            return false;
+        frame_ =
+            new CFrame({0, 0, double(kEditorSize.width), double(kEditorSize.height)}, parent, this);
+        if (!frame_->platformWindow()) {
+            frame_->closeFrame();
+            frame_ = nullptr;
+            return false;
+        }
+        shapes_ = new ShapesView(frame_->viewRect());
+        frame_->addChild(shapes_);
+        grown_ = false;
+        trace("editor open");
+        return true;
+    }
+
+    void closeEditor() noexcept override {
+        if (frame_)
+            trace("editor close");
+        shapes_ = nullptr;
+        AEffGUIEditor::closeEditor();
+    }
+
+    void idleEditor() noexcept override {
+        if (KYT_TEST_EDITOR_GROWS && frame_ && !grown_) {
+            grown_ = true;
+            if (frame_->setFrameSize(kGrownSize.width, kGrownSize.height))
+                shapes_->setViewRect(frame_->viewRect());
+        }
+        AEffGUIEditor::idleEditor();
+    }
+
+private:
+    ShapesView* shapes_ = nullptr; // owned by the frame
+    bool grown_ = false;
+};
+
+class ShapesEffect : public AudioEffectX {
+public:
+    explicit ShapesEffect(HostCallback callback) : AudioEffectX(callback, 1, 0) {
+        assignOutputCount(2);
+        declareInstrument(true);
+        new (std::nothrow) ShapesEditor(this);
+    }
+
+    void renderReplacing(float**, float** outputs, std::int32_t frames) noexcept override {
+        for (std::int32_t f = 0; f < frames; ++f)
+            outputs[0][f] = outputs[1][f] = 0.0f;
+    }
+    bool copyEffectName(char* name) noexcept override {
+        std::snprintf(name, kNameTextSize, "%s", kEffectName);
+        return true;
+    }
+    void onInstanceOpened() noexcept override { trace("open"); }
+    void onInstanceClosing() noexcept override { trace("close"); }
+    void activateAudio() noexcept override {
+        trace("audio on");
+        AudioEffectX::activateAudio();
+    }
+    void deactivateAudio() noexcept override { trace("audio off"); }
+};
+
+} // namespace
+
+extern "C" [[gnu::visibility("default")]] EffectRecord*
+KytPluginMain(HostCallback callback) noexcept {
+    return Kyt::createEffectRecord<ShapesEffect>(callback);
+}
