@@ -16,6 +16,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
+// A module that embeds nothing has an empty table; kyt_embed_resources defines the real one,
+// which takes precedence.
+[[gnu::weak]] std::span<const Entry> moduleTable() {
+    return {};
+}
+
 const Entry* find(std::span<const Entry> table, std::string_view type, std::string_view name) {
     for (const Entry& entry : table) {
         if (entry.name && sameIgnoringCase(entry.type, type) && sameIgnoringCase(entry.name, name))
