@@ -21,6 +21,7 @@ Pell::Pell(HostCallback hostCallback) noexcept : Pell(hostCallback, &PellVoice::
 Pell::Pell(HostCallback hostCallback, PellVoices::VoiceFactory makeVoice) noexcept
     : AudioEffectX(hostCallback, kProgramCount, kParameterCount) {
     Kyt::copyBounded(programName, kDefaultProgramName, sizeof programName);
+    lastReportedMidiProgram.fill(-1);
     if (hostCallback) {
         declareInstrument(true);
         assignInputCount(0);
@@ -39,6 +40,7 @@ Pell::Pell(HostCallback hostCallback, PellVoices::VoiceFactory makeVoice) noexce
     // A host that never sends its rate and block size still hears the voices.
     engine->applySampleRate(currentSampleRate(), currentBlockSize());
     deactivateAudio();
+    loadFactoryBank();
 }
 
 Pell::~Pell() = default;
@@ -103,12 +105,27 @@ bool Pell::channelActive(std::int32_t channel) const noexcept {
            activity[channel].load(std::memory_order_relaxed) != 0;
 }
 
+void Pell::selectProgram(std::int32_t program) noexcept {
+    if (program >= 0 && program < programTotal) {
+        currentProgram = program;
+    }
+}
+
 void Pell::renameCurrentProgram(const char* name) noexcept {
     Kyt::copyBounded(programName, Kyt::boundedView(name, kProgramNameSize), sizeof programName);
 }
 
 void Pell::copyCurrentProgramName(char* name) noexcept {
     Kyt::copyBounded(name, programName, kProgramNameSize);
+}
+
+bool Pell::copyProgramNameAt(std::int32_t, std::int32_t index, char* name) noexcept {
+    if (!engine || index < 0 || index >= PellVoices::kProgramCount) {
+        return false;
+    }
+    VoiceGuard::Holder hold(engine->voiceGuard());
+    Kyt::copyBounded(name, engine->program(index).nameText(), kProgramNameSize);
+    return true;
 }
 
 bool Pell::describeOutput(std::int32_t index, PinInfo* info) noexcept {
@@ -146,6 +163,34 @@ std::int32_t Pell::supportsCapability(const char* capability) noexcept {
             return 1;
     }
     return -1;
+}
+
+std::int32_t Pell::copyMidiProgramName(std::int32_t, void*) noexcept {
+    return 0;
+}
+
+std::int32_t Pell::currentMidiProgram(std::int32_t, void*) noexcept {
+    return 0;
+}
+
+std::int32_t Pell::copyMidiProgramCategory(std::int32_t, void*) noexcept {
+    return 0;
+}
+
+bool Pell::midiProgramsChanged(std::int32_t channel) noexcept {
+    if (!engine || channel < 0 || channel >= kMidiChannels) {
+        return false;
+    }
+    std::int32_t program = 0;
+    {
+        VoiceGuard::Holder hold(engine->voiceGuard());
+        program = engine->channelProgram(channel);
+    }
+    if (program != lastReportedMidiProgram[channel]) {
+        lastReportedMidiProgram[channel] = program;
+        return true;
+    }
+    return midiProgramsFlag();
 }
 
 } // namespace Halvern

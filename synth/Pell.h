@@ -1,6 +1,7 @@
 // Tarsk's effect class: what the host learns about the synthesizer (identity, names,
-// capabilities, outputs, parameters), its single host program, and the engine it drives with the
-// channel envelopes and the mono-list pool the engine uses.
+// capabilities, outputs, parameters, bank program names), its single host program, its state
+// blocks, and the engine it drives with the channel envelopes and the mono-list pool the engine
+// uses.
 #pragma once
 
 #include "AudioEffectX.h"
@@ -11,8 +12,10 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace Halvern {
 
@@ -51,14 +54,32 @@ public:
     void copyParameterValueText(std::int32_t index, char* text) noexcept override;
     void copyParameterTitle(std::int32_t index, char* text) noexcept override;
 
+    // The host's single program, 0; other numbers are ignored.
+    void selectProgram(std::int32_t program) noexcept override;
     void renameCurrentProgram(const char* name) noexcept override;
     void copyCurrentProgramName(char* name) noexcept override;
+    // The name of bank program index 0..127 (the category plays no part).
+    bool copyProgramNameAt(std::int32_t category, std::int32_t index, char* name) noexcept override;
+    // The bank block (all programs and channel settings) or, with programOnly, the current
+    // channel's program. The block stays valid until the next export or destruction.
+    std::int32_t exportStateBlock(void** data, bool programOnly) noexcept override;
+    // Answers the bytes taken, or 0 with nothing changed when the block is refused: too short,
+    // not a bank, or with a channel program or current channel out of range.
+    std::int32_t importStateBlock(void* data, std::int32_t bytes,
+                                  bool programOnly) noexcept override;
     bool describeOutput(std::int32_t index, PinInfo* info) noexcept override;
     bool copyEffectName(char* name) noexcept override;
     bool copyMakerName(char* name) noexcept override;
     bool copyProductName(char* name) noexcept override;
     std::int32_t makerVersion() noexcept override;
     std::int32_t supportsCapability(const char* capability) noexcept override;
+    // Tarsk keeps no MIDI program names for hosts to show.
+    std::int32_t copyMidiProgramName(std::int32_t channel, void* name) noexcept override;
+    std::int32_t currentMidiProgram(std::int32_t channel, void* name) noexcept override;
+    std::int32_t copyMidiProgramCategory(std::int32_t channel, void* category) noexcept override;
+    // Whether the host should read channel 0..15's programs again: the channel's program
+    // changed since the last answer, or programs changed anywhere since construction.
+    bool midiProgramsChanged(std::int32_t channel) noexcept override;
 
     // For the editor: writeParameterAndNotify without telling the host, and the read-back.
     void applyEditorValue(std::int32_t id, float value) noexcept;
@@ -93,12 +114,21 @@ public:
     [[nodiscard]] bool channelActive(std::int32_t channel) const noexcept;
 
 private:
+    [[nodiscard]] std::int32_t importBlock(std::span<const std::byte> block,
+                                           bool programOnly) noexcept;
+    // From the library's own resources; without one the programs stay fresh.
+    void loadFactoryBank() noexcept;
+
     // The host's one program stands for the whole 16-part setup; only its name is kept here.
     char programName[kProgramNameSize];
     std::atomic<bool> paramsChanged{false};
     std::atomic<bool> programNamesChanged{true};
     std::atomic<bool> midiProgramsChangedFlag{false};
     std::array<std::atomic<std::int32_t>, kMidiChannels> activity{};
+    // User-interface thread only.
+    std::array<std::int32_t, kMidiChannels> lastReportedMidiProgram;
+    // Made by the first export, never on the audio thread.
+    std::unique_ptr<std::byte[]> stateBlock;
     ChannelEnvelopes envelopes;
     MonoListPool listPool;
     // Last, so it goes first: it refers to the envelopes and the pool.

@@ -1,20 +1,60 @@
-// The voice's note life: start, release, quick fade when stolen, coefficients and the block.
+// The voice's note life (start with glide, release, quick fade when stolen), its three updates
+// and the block render that picks one specialised frame loop per block.
 #include "PellVoice.h"
 
-#include "OscillatorTables.h"
 #include "Pell.h"
 #include "PellVoices.h"
+#include "VectorFourPole.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace Halvern {
 namespace {
 
 constexpr double kKeyZeroHertz = 8.1757982601;
-constexpr double kLowestPitch = 0.05; // octaves above key 0
+constexpr double kLowestPitch = 0.05; // octaves above key 0, for oscillators 1 and 2
 constexpr double kHighestPitch = 12.0;
 constexpr double kQuickReleaseSetting = 0.15;
+constexpr std::int32_t kPositions = 5; // range and wave positions are 0..5
+
+// Oscillator 2 and 3 detune within the middle tenth of the knob, much finer than elsewhere.
+constexpr std::array<double, 21> kFineTuning{-0.1,   -0.08,   -0.04, -0.02, -0.01, -0.005, -0.002,
+                                             -0.001, -0.0005, 0.0,   0.0,   0.0,   0.0005, 0.001,
+                                             0.002,  0.005,   0.01,  0.02,  0.04,  0.08,   0.1};
+
+// Lift oscillator 3's square and pulses so that their low level sits near 0 when it modulates.
+constexpr std::array<double, kPositions + 1> kOsc3Offsets{0.0, 0.0, 0.0, 0.78361, 0.519, 0.359};
+
+double frequencyOf(double pitch) {
+    return kKeyZeroHertz * std::exp2(pitch);
+}
+
+// A range or wave setting as a position 0..5; a setting just below a step keeps the lower one.
+std::int32_t positionOf(float setting) {
+    const double x = static_cast<double>(setting) * kPositions;
+    if (!(x > 0.0)) {
+        return 0;
+    }
+    return x >= kPositions ? kPositions : static_cast<std::int32_t>(x);
+}
+
+// d: detune -1..1.
+double fineTuned(double d) {
+    if (d >= -0.1 && d <= 0.1) {
+        const auto i = static_cast<std::int32_t>((d + 0.1) * 100.0);
+        return kFineTuning[static_cast<std::size_t>(std::clamp(i, 0, 20))];
+    }
+    return d;
+}
+
+void tune(Oscillator& oscillator, double pitch, double pitchFactor) {
+    oscillator.frequency = frequencyOf(pitch);
+    oscillator.increment = pitchFactor * oscillator.frequency;
+    oscillator.modScale = static_cast<float>(oscillator.increment * 0.125);
+}
 
 } // namespace
 
@@ -32,19 +72,38 @@ std::unique_ptr<ProgramVoice> PellVoice::make(PellVoices& owner, std::int32_t) {
 
 void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
     programRecord = &engine.channelRecord(channel);
+    const ProgramRecord& record = *programRecord;
     Voice::startNote(noteKey, noteVelocity);
     rendered = false;
     stealStarted = false;
+    gliding = false;
+    fourPole = record.hasSwitch(ProgramSwitch::twoOrFourPole);
     pitch = noteKey / 12.0;
-    phase = 0.0;
+    glideRate = 0.0;
     filterEnvProcessor.attachEnvelope(&engine.filterEnvelope(channel));
     ampEnvProcessor.attachEnvelope(&engine.ampEnvelope(channel));
+    // Oscillators 2 and 3 start at random points of their cycles.
+    sources.osc1.phase = 0.0;
+    sources.osc2.phase = sources.noise.nextNoise() * static_cast<double>(kWavetableLength);
+    sources.osc3.phase = sources.noise.nextNoise() * static_cast<double>(kWavetableLength);
+    filter.twoPole().clear();
+    // With glide off the channel's glide memory is left alone.
+    if (record.glide != 0.0f) {
+        const std::int32_t previous = engine.swapGlideKey(channel, noteKey);
+        if (previous > 0 && previous != noteKey) {
+            // 2 * glide^4 seconds whatever the interval, linear in pitch.
+            glideTarget = pitch;
+            pitch = previous / 12.0;
+            const double g = static_cast<double>(record.glide) * record.glide;
+            glideRate = (glideTarget - pitch) / (g * g * 2.0 * engine.plugin().currentSampleRate());
+            gliding = true;
+        }
+    }
     fullUpdate(true);
     filterEnvProcessor.trigger();
     ampEnvProcessor.trigger();
-    monoLink = programRecord->hasSwitch(ProgramSwitch::monoPoly)
-                   ? engine.joinMonoList(channel, *this)
-                   : nullptr;
+    monoLink =
+        record.hasSwitch(ProgramSwitch::monoPoly) ? engine.joinMonoList(channel, *this) : nullptr;
 }
 
 bool PellVoice::releaseNote(double) {
@@ -92,57 +151,226 @@ void PellVoice::setVoiceBend(double) {
     pitchUpdate();
 }
 
-void PellVoice::pitchUpdate() {
-    const ProgramRecord& record = *programRecord;
-    const double v = std::clamp(pitch + bend * record.bendRange + (record.tune - 0.5) * 4.0 / 12.0,
-                                kLowestPitch, kHighestPitch);
-    increment = engine.pitchFactor() * kKeyZeroHertz * std::exp2(v);
+void PellVoice::setVoiceModulation(double) {
+    modulationUpdate();
 }
 
-void PellVoice::fullUpdate(bool) {
+void PellVoice::pitchUpdate() {
+    if (programRecord == nullptr) {
+        return; // no note yet
+    }
+    const ProgramRecord& record = *programRecord;
+    const double pitchFactor = engine.pitchFactor();
+    // bend is -1..1 and the bend range 1 bends by an octave; tune spans +-2 semitones.
+    const double base = pitch + bend * record.bendRange + (record.tune - 0.5) * 4.0 / 12.0;
+
+    const std::int32_t range1 = positionOf(record.osc1Range) - 3;
+    tune(sources.osc1, std::clamp(base + range1, kLowestPitch, kHighestPitch), pitchFactor);
+
+    // +-7 semitones over the knob.
+    const double d2 = fineTuned((record.osc2Frequency - 0.5) * 2.0);
+    const std::int32_t range2 = positionOf(record.osc2Range) - 3;
+    tune(sources.osc2, std::clamp(base + range2 + d2 * 7.0 / 12.0, kLowestPitch, kHighestPitch),
+         pitchFactor);
+
+    // Oscillator 3's lowest range makes it a low-frequency modulator; off the keyboard it
+    // centres on key 61 and ignores key, bend and tune. It has no lower limit.
+    double d3 = (record.osc3Frequency - 0.5) * 2.0;
+    const bool lowestRange3 = record.osc3Range < 0.1;
+    const std::int32_t range3 = lowestRange3 ? -7 : positionOf(record.osc3Range) - 3;
+    double v3 = 0.0;
+    if (record.hasSwitch(ProgramSwitch::osc3Control)) {
+        if (!lowestRange3) {
+            d3 = fineTuned(d3);
+        }
+        v3 = base + range3 + d3 * 7.0 / 12.0;
+    } else {
+        v3 = 5.0 + 1.0 / 12.0 + range3 + (d3 >= 0.0 ? d3 * 33.0 / 12.0 : d3 * 34.0 / 12.0);
+    }
+    tune(sources.osc3, std::min(v3, kHighestPitch), pitchFactor);
+
+    const OscillatorTables& tables = engine.oscillatorTables();
+    const double sampleRate = engine.plugin().currentSampleRate();
+    const std::int32_t wave3 = positionOf(record.osc3Wave);
+    sources.osc1.table = tables.selectWavetable(positionOf(record.osc1Wave), sources.osc1.frequency,
+                                                false, sampleRate);
+    sources.osc2.table = tables.selectWavetable(positionOf(record.osc2Wave), sources.osc2.frequency,
+                                                false, sampleRate);
+    sources.osc3.table = tables.selectWavetable(wave3, sources.osc3.frequency, true, sampleRate);
+    sources.osc3Offset = kOsc3Offsets[static_cast<std::size_t>(wave3)];
+}
+
+void PellVoice::modulationUpdate() {
+    if (programRecord == nullptr) {
+        return; // no note yet
+    }
+    const ProgramRecord& record = *programRecord;
+    const bool oscModulation = record.hasSwitch(ProgramSwitch::oscModulation);
+    const bool filterModulation = record.hasSwitch(ProgramSwitch::filterModulation);
+    if (!oscModulation && !filterModulation) {
+        sources.osc3ModAmount = 0.0;
+        sources.noiseModAmount = 0.0;
+        sources.pitchModDepth = 0.0;
+        filterModDepth = 0.0;
+        return;
+    }
+    // The wheel fades in a mix of oscillator 3 and noise; modmix chooses between them.
+    const double m = modulation * modulation * modulation * modulation;
+    sources.osc3ModAmount = m * (1.0 - record.modmix);
+    sources.noiseModAmount = m * record.modmix;
+    sources.pitchModDepth = oscModulation ? 8.0 : 0.0;
+    filterModDepth = filterModulation ? 0.5 : 0.0;
+}
+
+void PellVoice::fullUpdate(bool reset) {
+    if (programRecord == nullptr) {
+        return; // no note yet
+    }
+    const ProgramRecord& record = *programRecord;
     pitchUpdate();
-    const double ampVelocity = programRecord->ampVelocity;
-    level = ((1.0 - ampVelocity) * 0.5 + velocity * ampVelocity) * 0.5;
+    fourPole = record.hasSwitch(ProgramSwitch::twoOrFourPole);
+    sources.noise.setNoiseColour(record.hasSwitch(ProgramSwitch::noiseColor));
+
+    // Amplifier velocity 0 gives a constant 0.5; 1 makes the level follow the velocity.
+    const double v = (1.0 - record.ampVelocity) * 0.5 + velocity * record.ampVelocity;
+    sources.osc1.gain = record.osc1Volume * v * 0.5;
+    sources.osc2.gain = record.osc2Volume * v * 0.5;
+    sources.osc3.gain = record.osc3Volume * v * 0.5;
+    sources.noiseGain = record.noiseVolume * v * 0.33;
+
+    // Octaves: 3729.3 Hz at cutoff 0.5, +-5 octaves over the knob; both keyboard switches
+    // together track the keyboard fully around key 41.
+    double octaves = 8.833333 + (record.cutoff - 0.5) * 10.0;
+    const double tracking = (key - 41) / 12.0;
+    if (record.hasSwitch(ProgramSwitch::keyboard1)) {
+        octaves += tracking * 0.3333333333;
+    }
+    if (record.hasSwitch(ProgramSwitch::keyboard2)) {
+        octaves += tracking * 0.6666666666;
+    }
+    octaves = std::max(octaves, 0.0);
+    // The velocity acts on the coefficient itself, not on the octaves.
+    cutoffCoef = frequencyOf(octaves) * engine.cutoffFactor() +
+                 (velocity - 0.5) * 2.0 * record.filterVelocity;
+
+    filter.setFilterResonance(record.resonance, fourPole);
     outputCoefficients();
+    if (reset) {
+        filter.fourPole().clear();
+    }
+    modulationUpdate();
 }
 
 void PellVoice::outputCoefficients() {
-    outputLeft = gainLeft;
-    outputRight = gainRight;
+    // Negative: the voice adds its signal inverted. compensation is 1 in 4-pole mode.
+    outputLeft = -gainLeft * filter.compensation();
+    outputRight = -gainRight * filter.compensation();
+}
+
+void PellVoice::glideBlock(std::int32_t frames) {
+    const double increment1 = sources.osc1.increment;
+    const double increment2 = sources.osc2.increment;
+    const double increment3 = sources.osc3.increment;
+    pitch += glideRate * frames;
+    if ((glideRate > 0.0 && pitch > glideTarget) || (glideRate < 0.0 && pitch < glideTarget)) {
+        pitch = glideTarget;
+        gliding = false;
+    }
+    // Increments and tables for the block's end; the frames slide linearly toward them.
+    pitchUpdate();
+    sources.osc1.ramp = (sources.osc1.increment - increment1) / frames;
+    sources.osc2.ramp = (sources.osc2.increment - increment2) / frames;
+    sources.osc3.ramp = (sources.osc3.increment - increment3) / frames;
+    sources.osc1.increment = increment1;
+    sources.osc2.increment = increment2;
+    sources.osc3.increment = increment3;
+}
+
+std::int32_t PellVoice::blockLimit() const {
+    std::int32_t limit = std::numeric_limits<std::int32_t>::max();
+    for (const ADSRProcessor* processor : {&filterEnvProcessor, &ampEnvProcessor}) {
+        const ADSR* envelope = processor->envelope();
+        if (envelope != nullptr && envelope->buffer() != nullptr) {
+            limit = std::min(limit, envelope->blockSize());
+        }
+    }
+    return limit;
 }
 
 void PellVoice::render(float**, float** outputs, std::int32_t frames, std::int32_t) {
-    engine.plugin().markChannelActive(channel);
-    rendered = true;
-    const float* filterValues = nullptr;
-    float filterConstant = 0.0f;
-    // Keeps the filter envelope's progress in step with the note.
-    static_cast<void>(filterEnvProcessor.process(filterValues, filterConstant, frames));
-    const float* ampValues = nullptr;
-    float ampConstant = 0.0f;
-    const bool ampRendered = ampEnvProcessor.process(ampValues, ampConstant, frames);
+    renderBlock<NativeLanes>(outputs, frames);
+}
 
+template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t frames) {
+    frames = std::min(frames, blockLimit());
+    if (frames <= 0) {
+        return;
+    }
     float* left = outputs != nullptr ? outputs[2 * outputPair] : nullptr;
     float* right = outputs != nullptr ? outputs[2 * outputPair + 1] : nullptr;
-    if (left != nullptr && right != nullptr) {
-        const float* sine = sineTable();
-        double p = phase;
-        for (std::int32_t i = 0; i < frames; ++i) {
-            const double a = (ampRendered ? ampValues[i] : ampConstant) * level *
-                             sine[static_cast<std::int32_t>(p) & (kWavetableLength - 1)];
-            left[i] += static_cast<float>(a * outputLeft);
-            right[i] += static_cast<float>(a * outputRight);
-            p += increment;
-            if (p >= kWavetableLength) {
-                p = std::fmod(p, kWavetableLength);
-            }
-        }
-        phase = p;
+    engine.plugin().markChannelActive(channel);
+    rendered = true;
+
+    BlockControls controls;
+    const bool filterEnvBuffered =
+        filterEnvProcessor.process(controls.filterEnv, controls.filterEnvConstant, frames);
+    const bool ampEnvBuffered =
+        ampEnvProcessor.process(controls.ampEnv, controls.ampEnvConstant, frames);
+    controls.cutoff = static_cast<float>(cutoffCoef);
+    controls.filterModDepth = filterModDepth;
+    controls.outputLeft = outputLeft;
+    controls.outputRight = outputRight;
+
+    FrameProcedure procedure = FrameProcedure::modulated;
+    if (gliding) {
+        glideBlock(frames);
+        procedure = FrameProcedure::glide;
+    } else if (sources.osc3ModAmount == 0.0 && sources.noiseModAmount == 0.0 &&
+               sources.noiseGain == 0.0) {
+        procedure = FrameProcedure::plain;
     }
+
+    // A host may leave outputs unconnected. With one of the pair missing the loops write the
+    // other twice, adding 0 the second time; with both missing the note's time passes unheard.
+    if (left == nullptr) {
+        left = right;
+        controls.outputLeft = 0.0;
+    } else if (right == nullptr) {
+        right = left;
+        controls.outputRight = 0.0;
+    }
+    if (left != nullptr) {
+        const bool grouped = fourPole && kVectorProcessing && procedure != FrameProcedure::glide &&
+                             isVectorAligned(left) && isVectorAligned(right);
+        sources.modSignal = 0.0; // so the first frame of every block carries no pitch modulation
+        withBlockVariant(procedure, filterEnvBuffered, ampEnvBuffered, [&](auto p, auto f, auto a) {
+            constexpr FrameProcedure P = decltype(p)::value;
+            constexpr bool F = decltype(f)::value;
+            constexpr bool A = decltype(a)::value;
+            if (!fourPole) {
+                renderFrames<P, F, A>(sources, filter.twoPole(), controls, left, right, 0, frames);
+                return;
+            }
+            if constexpr (P != FrameProcedure::glide) {
+                if (grouped) {
+                    renderFourPoleGroups<Lanes, P, F, A>(sources, filter.fourPole(), controls, left,
+                                                         right, frames);
+                    return;
+                }
+            }
+            renderFrames<P, F, A>(sources, filter.fourPole(), controls, left, right, 0, frames);
+        });
+    }
+
     if (ampEnvProcessor.stage() == EnvelopeStage::Idle) {
         state = VoiceState::finished;
         stolen = false;
     }
 }
+
+template void PellVoice::renderBlock<PlainLanes>(float** outputs, std::int32_t frames);
+#ifdef __SSE2__
+template void PellVoice::renderBlock<SseLanes>(float** outputs, std::int32_t frames);
+#endif
 
 } // namespace Halvern

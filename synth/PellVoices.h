@@ -4,6 +4,7 @@
 // lists the voices use.
 #pragma once
 
+#include "BankFormat.h"
 #include "ChannelEnvelopes.h"
 #include "MonoVoiceList.h"
 #include "OscillatorTables.h"
@@ -70,6 +71,16 @@ public:
     void renameProgram(std::int32_t index, std::string_view text);
     // Forgets every glide key and empties every mono list, which frees every pool node.
     virtual void resetChannelMemories();
+
+    // State blocks. The channel settings in the units a bank stores them.
+    [[nodiscard]] BankFormat::ChannelSetup channelSetup() const;
+    // Programs, output pairs, volumes, pans and spreads go straight into the channels without
+    // reaching sounding voices; then the current channel and the voice limit. The caller
+    // refreshes every channel afterwards.
+    void applyChannelSetup(const BankFormat::ChannelSetup& setup);
+    // Replaces program index 0..127, name included. Every channel that plays it starts afresh
+    // (notes cut, settings reloaded); the current channel also takes a new compare snapshot.
+    void loadProgram(std::int32_t index, const ProgramRecord& record);
 
     void programChange(std::int32_t channel, std::int32_t program) override;
     void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,

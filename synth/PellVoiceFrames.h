@@ -1,0 +1,190 @@
+// The frame loops of a voice's block: oscillators, noise and modulation signal, filter control
+// value, filter and output. Each loop is specialised per block by procedure and by which
+// envelopes deliver a buffer, so a plain block reads no noise and a sustaining envelope costs
+// nothing per frame.
+#pragma once
+
+#include "NoiseReader.h"
+#include "OscillatorTables.h"
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+namespace Halvern {
+
+enum class FrameProcedure {
+    plain,     // no modulation and no noise: no noise is read
+    modulated, // noise, and oscillator 3 and noise as a modulation signal
+    glide,     // modulated, with the increments ramping toward the block end's pitch
+};
+
+struct Oscillator {
+    double increment = 0.0; // table entries per frame
+    double phase = 0.0;     // within (-4096, 4096)
+    double frequency = 0.0; // hertz
+    double gain = 0.0;      // mixer gain
+    double ramp = 0.0;      // increment change per frame in a glide block
+    float modScale = 0.0f;  // increment * 0.125, for the pitch modulation
+    const float* table = nullptr;
+
+    [[nodiscard]] double read() const {
+        return table[static_cast<std::int32_t>(phase) & (kWavetableLength - 1)];
+    }
+
+    // Keeps the phase within (-4096, 4096), where the conversion to an index is exact and the
+    // index is unchanged.
+    void advance(double step) {
+        phase += step;
+        if (std::abs(phase) >= kWavetableLength) {
+            wrap();
+        }
+    }
+
+    // Loops, since at low sample rates an increment can exceed a whole cycle.
+    void wrap() {
+        while (phase >= kWavetableLength) {
+            phase -= kWavetableLength;
+        }
+        while (phase <= -kWavetableLength) {
+            phase += kWavetableLength;
+        }
+    }
+};
+
+// What makes the mixer's signal. The voice copies it into a local for the block and back after,
+// so the frame loop works on registers.
+struct SoundSources {
+    Oscillator osc1;
+    Oscillator osc2;
+    Oscillator osc3;
+    NoiseReader noise;
+    double noiseGain = 0.0;
+    double osc3ModAmount = 0.0;
+    double noiseModAmount = 0.0;
+    double osc3Offset = 0.0;    // lifts oscillator 3's square and pulses when it modulates
+    double pitchModDepth = 0.0; // 8 with oscillator modulation on, else 0
+    double osc3Value = 0.0;     // oscillator 3's last table value
+    double modSignal = 0.0;     // the last frame's modulation signal
+
+    // One frame's mixer output; in the modulated procedures also this frame's modSignal.
+    // Always inlined: as a call it would keep the whole struct in memory through every frame.
+    template <FrameProcedure P> [[gnu::always_inline]] double next() {
+        const double value1 = osc1.read();
+        const double value2 = osc2.read();
+        osc3Value = osc3.read();
+        double mix = value1 * osc1.gain + value2 * osc2.gain + osc3Value * osc3.gain;
+        if constexpr (P == FrameProcedure::plain) {
+            osc1.advance(osc1.increment);
+            osc2.advance(osc2.increment);
+            osc3.advance(osc3.increment);
+        } else {
+            // The previous frame's signal moves the pitch of oscillators 1 and 2.
+            const double pm = pitchModDepth * modSignal;
+            osc1.advance(osc1.increment + pm * osc1.modScale);
+            osc2.advance(osc2.increment + pm * osc2.modScale);
+            osc3.advance(osc3.increment);
+            const double n = noise.nextNoise();
+            mix += n * noiseGain;
+            modSignal = osc3ModAmount * (osc3Value + osc3Offset) + noiseModAmount * n;
+        }
+        if constexpr (P == FrameProcedure::glide) {
+            osc1.increment += osc1.ramp;
+            osc2.increment += osc2.ramp;
+            osc3.increment += osc3.ramp;
+        }
+        return mix;
+    }
+};
+
+// A block's envelope values and the coefficients the frame loops read.
+struct BlockControls {
+    const float* filterEnv = nullptr; // the filter envelope's buffer, when it rendered one
+    const float* ampEnv = nullptr;
+    float filterEnvConstant = 0.0f; // the value for the whole block otherwise
+    float ampEnvConstant = 0.0f;
+    float cutoff = 0.0f; // the cutoff coefficient, in single precision as the filters take it
+    double filterModDepth = 0.0;
+    double outputLeft = 0.0;
+    double outputRight = 0.0;
+
+    template <bool FilterEnvBuffered> [[nodiscard]] float filterEnvAt(std::int32_t i) const {
+        if constexpr (FilterEnvBuffered) {
+            return filterEnv[i];
+        } else {
+            return filterEnvConstant;
+        }
+    }
+    template <bool AmpEnvBuffered> [[nodiscard]] float ampEnvAt(std::int32_t i) const {
+        if constexpr (AmpEnvBuffered) {
+            return ampEnv[i];
+        } else {
+            return ampEnvConstant;
+        }
+    }
+
+    // The filter's control value u for a frame.
+    template <FrameProcedure P, bool FilterEnvBuffered>
+    [[nodiscard]] float controlValue(const SoundSources& sources, std::int32_t i) const {
+        const float u = cutoff + filterEnvAt<FilterEnvBuffered>(i);
+        if constexpr (P == FrameProcedure::plain) {
+            return u;
+        } else {
+            return static_cast<float>(u + sources.modSignal * filterModDepth);
+        }
+    }
+};
+
+// Frames begin..end - 1, one by one, through filter (TwoPoleFilter or FourPoleFilter), adding
+// into left and right.
+template <FrameProcedure P, bool FilterEnvBuffered, bool AmpEnvBuffered, class Filter>
+void renderFrames(SoundSources& sources, Filter& filter, const BlockControls& controls, float* left,
+                  float* right, std::int32_t begin, std::int32_t end) {
+    // Copies the compiler can keep in registers: the output stores cannot touch them.
+    SoundSources s = sources;
+    Filter f = filter;
+    const BlockControls c = controls;
+    for (std::int32_t i = begin; i < end; ++i) {
+        const double mix = s.next<P>();
+        const double y = f.process(mix, c.controlValue<P, FilterEnvBuffered>(s, i));
+        const double a = c.ampEnvAt<AmpEnvBuffered>(i) * y;
+        left[i] += static_cast<float>(a * c.outputLeft);
+        right[i] += static_cast<float>(a * c.outputRight);
+    }
+    sources = s;
+    filter = f;
+}
+
+// Calls body(procedure, filterEnvBuffered, ampEnvBuffered) with the three as compile-time
+// constants (std::integral_constant), so it can pick a specialised loop once per block.
+template <class Body>
+void withBlockVariant(FrameProcedure procedure, bool filterEnvBuffered, bool ampEnvBuffered,
+                      Body&& body) {
+    const auto withAmp = [&](auto p, auto f) {
+        if (ampEnvBuffered) {
+            body(p, f, std::true_type{});
+        } else {
+            body(p, f, std::false_type{});
+        }
+    };
+    const auto withFilter = [&](auto p) {
+        if (filterEnvBuffered) {
+            withAmp(p, std::true_type{});
+        } else {
+            withAmp(p, std::false_type{});
+        }
+    };
+    switch (procedure) {
+    case FrameProcedure::plain:
+        withFilter(std::integral_constant<FrameProcedure, FrameProcedure::plain>{});
+        break;
+    case FrameProcedure::modulated:
+        withFilter(std::integral_constant<FrameProcedure, FrameProcedure::modulated>{});
+        break;
+    case FrameProcedure::glide:
+        withFilter(std::integral_constant<FrameProcedure, FrameProcedure::glide>{});
+        break;
+    }
+}
+
+} // namespace Halvern
