@@ -5,38 +5,7 @@
 
 #include <ProgramParameters.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// GCC cannot see that this pair replaces the global one and calls free a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 namespace Halvern {
 namespace {
@@ -73,7 +42,7 @@ TEST(EngineRealtime, TakingEventsAndRenderingAllocateNothing) {
     }
     Block block(3 * kFrames); // a longer block than announced is rendered in parts
 
-    counting = true;
+    AllocationCounter::start();
     for (int round = 0; round < 4; ++round) {
         effect.consumeEvents(notes.list());
         effect.renderReplacing(nullptr, block.pointers.data(), kFrames);
@@ -83,8 +52,7 @@ TEST(EngineRealtime, TakingEventsAndRenderingAllocateNothing) {
         effect.consumeEvents(noteOffs.list());
         effect.renderReplacing(nullptr, block.pointers.data(), kFrames);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationCounter::stop(), 0);
     EXPECT_GT(effect.voices()->activeVoiceCount(), 0);
 }
 

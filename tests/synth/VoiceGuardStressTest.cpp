@@ -1,11 +1,13 @@
 // The audio thread renders and takes MIDI while the interface thread selects channels and
-// programs, copies, pastes, compares, writes parameters and switches audio off and on. Run under
-// ThreadSanitizer this shows that the voice guard orders every access to the voice lists.
+// programs, copies, pastes, compares, loads banks and programs, writes parameters and switches
+// audio off and on. Run under ThreadSanitizer this shows that the voice guard orders every
+// access to the voice lists.
 #include "EngineFixture.h"
 
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace Halvern {
 namespace {
@@ -61,9 +63,22 @@ EventBatch randomEvents(Lcg& random) {
     return batch;
 }
 
+// Bank and program blocks saved before playing, for the host to load while it plays.
+struct SavedState {
+    std::vector<std::uint8_t> bank;
+    std::vector<std::uint8_t> program;
+};
+
+std::vector<std::uint8_t> exported(Pell& effect, bool programOnly) {
+    void* data = nullptr;
+    const std::int32_t bytes = effect.exportStateBlock(&data, programOnly);
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    return {begin, begin + bytes};
+}
+
 // One interface action on the effect, as an editor or a host would send it.
-void interfaceAction(Pell& effect, Lcg& random) {
-    switch (random.next(13)) {
+void interfaceAction(Pell& effect, SavedState& saved, Lcg& random) {
+    switch (random.next(15)) {
     case 0:
         effect.writeParameterAndNotify(ParameterId::currentChannel, random.unit());
         break;
@@ -93,6 +108,14 @@ void interfaceAction(Pell& effect, Lcg& random) {
     case 8:
         effect.writeParameterAndNotify(static_cast<std::int32_t>(random.next(37)), random.unit());
         break;
+    case 10:
+        static_cast<void>(effect.importStateBlock(
+            saved.bank.data(), static_cast<std::int32_t>(saved.bank.size()), false));
+        break;
+    case 11:
+        static_cast<void>(effect.importStateBlock(
+            saved.program.data(), static_cast<std::int32_t>(saved.program.size()), true));
+        break;
     case 9:
         static_cast<void>(effect.readParameter(static_cast<std::int32_t>(random.next(592))));
         static_cast<void>(effect.editorValue(static_cast<std::int32_t>(random.next(47))));
@@ -111,6 +134,9 @@ TEST(VoiceGuardStress, InterfaceCommandsNeverMeetARenderPass) {
     effect.changeMaxBlockSize(64);
     effect.activateAudio();
     effect.applyEditorValue(ParameterId::maxVoices, 1.0f);
+    SavedState saved{exported(effect, false), exported(effect, true)};
+    ASSERT_FALSE(saved.bank.empty());
+    ASSERT_FALSE(saved.program.empty());
 
     constexpr int kBlocks = 3000;
     std::atomic<bool> playing{true};
@@ -130,7 +156,7 @@ TEST(VoiceGuardStress, InterfaceCommandsNeverMeetARenderPass) {
     Lcg random(11);
     int actions = 0;
     while (playing) {
-        interfaceAction(effect, random);
+        interfaceAction(effect, saved, random);
         ++actions;
     }
     audio.join();

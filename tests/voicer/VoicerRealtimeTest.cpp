@@ -2,38 +2,7 @@
 // rendered is counted.
 #include "VoicerFixture.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// GCC cannot see that this pair replaces the global one and calls free a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -60,7 +29,7 @@ TEST_F(VoicerRealtime, HandlingEventsAndRenderingAllocateNothing) {
     controllers.add(0xB0, 64, 127).add(0xE0, 0, 70).add(0xB0, 1, 30).add(0xB0, 64, 0);
     controllers.add(0xB0, 121, 0).add(0xB0, 123, 0).add(0xC0, 4, 0).add(0xD0, 50, 0);
 
-    counting = true;
+    AllocationCounter::start();
     for (int round = 0; round < 4; ++round) {
         voicer->handleEvents(noteOns.list());
         voicer->renderVoicesReplacing(nullptr, outputs, kBlock);
@@ -68,8 +37,7 @@ TEST_F(VoicerRealtime, HandlingEventsAndRenderingAllocateNothing) {
         voicer->handleEvents(noteOffs.list());
         voicer->renderVoicesReplacing(nullptr, outputs, kBlock);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationCounter::stop(), 0);
     EXPECT_GT(voicer->activeVoiceCount(), 0);
 }
 
