@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo: installs what is missing, builds, shows both plug-ins and renders every song of
 # theirs in resources/songs/ (<plug-in>-*.mid) into build/demo/ (or $KYT_BUILD_DIR/demo/).
+# A song <name>.mid plays with the state file <name>-setup.bin when the build made one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,10 +20,14 @@ for plugin in tarsk ostrel; do
     "$kyt" info "$library"
     for song in resources/songs/"$plugin"-*.mid; do
         [ -f "$song" ] || continue
-        out=$build_dir/demo/$(basename "$song" .mid).wav
+        name=$(basename "$song" .mid)
+        out=$build_dir/demo/$name.wav
+        state=()
+        setup=$build_dir/tools/bank/$name-setup.bin
+        [ -f "$setup" ] && state=(--state "$setup")
         echo
-        echo "== kyt render $library $song"
-        "$kyt" render "$library" "$song" -o "$out"
+        echo "== kyt render $library $song ${state[*]}"
+        "$kyt" render "$library" "$song" -o "$out" "${state[@]}"
         echo "$plugin plays $song in $out"
     done
 done

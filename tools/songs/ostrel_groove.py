@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes ostrel-groove.mid beside this script: a 45-second bass line for Ostrel in E minor at
+"""Writes resources/songs/ostrel-groove.mid: a 45-second bass line for Ostrel in E minor at
 100 bpm. Four sections, each on its own program (MIDI program change): a funk line with ghost
 notes on Bassic Bass, a legato melody on Fretless that pitch bend lifts a whole tone, a slap
 octave groove on Slap Frets, a sixteenth sequence on Synth Bass 3 whose Shape (controller 104)
 opens up bar by bar, and a last low E back on Bassic Bass.
 
-    resources/songs/make_ostrel_groove.py
+    tools/songs/ostrel_groove.py
 """
 import struct
 from pathlib import Path
@@ -141,7 +141,8 @@ def groove():
 
 
 def main():
-    (Path(__file__).resolve().parent / "ostrel-groove.mid").write_bytes(groove())
+    out = Path(__file__).resolve().parents[2] / "resources" / "songs" / "ostrel-groove.mid"
+    out.write_bytes(groove())
 
 
 if __name__ == "__main__":
