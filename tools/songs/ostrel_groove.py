@@ -10,6 +10,8 @@ opens up bar by bar, and a last low E back on Bassic Bass.
 import struct
 from pathlib import Path
 
+from smf import track_chunk, variable_length
+
 TICKS = 480  # per quarter note
 SIXTEENTH = TICKS // 4
 BAR = 16 * SIXTEENTH
@@ -19,15 +21,6 @@ BASSIC_BASS, FRETLESS, SLAP_FRETS, SYNTH_BASS_3 = 0, 3, 10, 15
 SHAPE = 104
 CHANNEL_VOLUME = 7
 BEND_CENTRE = 8192
-
-
-def variable_length(value):
-    groups = [value & 0x7F]
-    value >>= 7
-    while value:
-        groups.append(0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(reversed(groups))
 
 
 class Track:
@@ -58,13 +51,7 @@ class Track:
             self.note(start + step * SIXTEENTH, length * SIXTEENTH - gap, key + transpose, velocity)
 
     def chunk(self):
-        data = bytearray()
-        now = 0
-        for tick, _, message in sorted(self.events, key=lambda e: (e[0], e[1])):
-            data += variable_length(tick - now) + message
-            now = tick
-        data += variable_length(0) + b"\xff\x2f\x00"
-        return b"MTrk" + struct.pack(">I", len(data)) + data
+        return track_chunk(self.events)
 
 
 E1, G1, A1, B1, C2, D2, E2, FS2, G2, A2, B2, D3 = 28, 31, 33, 35, 36, 38, 40, 42, 43, 45, 47, 50

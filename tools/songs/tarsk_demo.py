@@ -9,6 +9,8 @@ import struct
 import sys
 from pathlib import Path
 
+from smf import track_chunk, variable_length
+
 TICKS = 480  # per quarter note
 BEAT = TICKS
 BAR = 4 * BEAT
@@ -25,15 +27,6 @@ INTRO, VERSE, CHORUS, BREAKDOWN, FINALE, END = 0, 4, 12, 20, 24, 32
 # i - VI - III - VII, the breakdown leans on iv - VI - VII - v.
 CHORDS = [(57, 60, 64), (53, 57, 60), (48, 52, 55), (55, 59, 62)]  # Am F C G
 BREAK_CHORDS = [(50, 53, 57), (53, 57, 60), (55, 59, 62), (52, 55, 59)]  # Dm F G Em
-
-
-def variable_length(value):
-    groups = [value & 0x7F]
-    value >>= 7
-    while value:
-        groups.append(0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(reversed(groups))
 
 
 class Track:
@@ -67,13 +60,7 @@ class Track:
             write(start + (end - start) * i // steps, first + (last - first) * i / steps)
 
     def chunk(self):
-        data = bytearray()
-        now = 0
-        for tick, _, message in sorted(self.events, key=lambda e: (e[0], e[1])):
-            data += variable_length(tick - now) + message
-            now = tick
-        data += variable_length(0) + b"\xff\x2f\x00"
-        return b"MTrk" + struct.pack(">I", len(data)) + data
+        return track_chunk(self.events)
 
 
 def chord_at(bar):
