@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb x11-utils
     clang libclang-rt-14-dev
+    valgrind
 )
 
 missing=()

@@ -19,6 +19,12 @@ struct PlainLanes {
     static Value load(const float* p) { return {p[0], p[1], p[2], p[3]}; }
     static void store(float* p, const Value& v) { std::copy(v.begin(), v.end(), p); }
     static Value splat(float x) { return {x, x, x, x}; }
+    // p: 16-byte aligned, four doubles, rounded to single precision.
+    static Value loadDoubles(const double* p) {
+        return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
+                static_cast<float>(p[3])};
+    }
+    static void storeDoubles(double* p, const Value& v) { std::copy(v.begin(), v.end(), p); }
 
     static Value add(const Value& a, const Value& b) {
         return map(a, b, [](float x, float y) { return x + y; });
@@ -52,6 +58,13 @@ struct SseLanes {
     static Value load(const float* p) { return _mm_load_ps(p); }
     static void store(float* p, Value v) { _mm_store_ps(p, v); }
     static Value splat(float x) { return _mm_set1_ps(x); }
+    static Value loadDoubles(const double* p) {
+        return _mm_movelh_ps(_mm_cvtpd_ps(_mm_load_pd(p)), _mm_cvtpd_ps(_mm_load_pd(p + 2)));
+    }
+    static void storeDoubles(double* p, Value v) {
+        _mm_store_pd(p, _mm_cvtps_pd(v));
+        _mm_store_pd(p + 2, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+    }
 
     static Value add(Value a, Value b) { return _mm_add_ps(a, b); }
     static Value sub(Value a, Value b) { return _mm_sub_ps(a, b); }

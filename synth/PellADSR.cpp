@@ -2,6 +2,7 @@
 #include "PellADSR.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Halvern {
 
@@ -10,10 +11,42 @@ namespace {
 constexpr std::int32_t kMinimumDecayFrames = 2;
 constexpr std::int32_t kMinimumReleaseFrames = 200;
 
-// Table lookups truncate. The bound only matters if a latch ever caught lengths and steps from
-// two different recalculations; it keeps the lookup inside the table even then.
-inline std::int32_t curveIndex(std::int32_t t, double step, std::int32_t last) {
-    return static_cast<std::int32_t>(std::min(t * step, static_cast<double>(last)));
+// The first of the n positions from p whose table index, position * step, reaches last (n when
+// none does). The bound only matters if a latch ever caught lengths and steps from two different
+// recalculations; it keeps the lookup inside the table even then.
+std::int32_t firstHeld(std::int32_t p, std::int32_t n, double step, std::int32_t last) {
+    if (!(step > 0.0)) {
+        return n;
+    }
+    const double estimate = std::ceil(last / step) - p;
+    std::int32_t k = estimate <= 0.0 ? 0 : estimate >= n ? n : static_cast<std::int32_t>(estimate);
+    // The estimate may be one off by rounding; the products decide, as the loop computes them.
+    while (k > 0 && static_cast<double>(p + k - 1) * step >= last) {
+        --k;
+    }
+    while (k < n && static_cast<double>(p + k) * step < last) {
+        ++k;
+    }
+    return k;
+}
+
+// out[k] = level * shape(table[index]) for the n positions from p, the index being position *
+// step truncated and held at last; answers the last shape value (v without positions). The run
+// is split where the index reaches last, so the frame loop compares nothing.
+template <class Shape>
+float renderCurve(float* out, std::int32_t p, std::int32_t n, double step, std::int32_t last,
+                  const float* table, float level, float v, Shape shape) {
+    const std::int32_t held = firstHeld(p, n, step, last);
+    double t = p;
+    for (std::int32_t k = 0; k < held; ++k, t += 1.0) {
+        v = shape(table[static_cast<std::int32_t>(t * step)]);
+        out[k] = level * v;
+    }
+    if (held < n) {
+        v = shape(table[last]);
+        std::fill(out + held, out + n, level * v);
+    }
+    return v;
 }
 
 } // namespace
@@ -62,11 +95,8 @@ double PellADSR::renderSegment(std::int32_t position, std::int32_t frames, doubl
 
     if (position < segment.attackFrames) {
         const std::int32_t n = std::min(frames, segment.attackFrames - position);
-        float v = 0.0f;
-        for (std::int32_t k = 0; k < n; ++k) {
-            v = rise[curveIndex(position + k, segment.attackStep, kCurveSteps)];
-            out[k] = level * v;
-        }
+        const float v = renderCurve(out, position, n, segment.attackStep, kCurveSteps, rise, level,
+                                    0.0f, [](float x) { return x; });
         currentLevel_ = v;
         out += n;
         position += n;
@@ -81,11 +111,8 @@ double PellADSR::renderSegment(std::int32_t position, std::int32_t frames, doubl
         const float depth = 1.0f - sustain;
         const std::int32_t p = position - segment.attackFrames;
         const std::int32_t n = std::clamp(segment.decayFrames - p, 0, frames);
-        float v = sustain;
-        for (std::int32_t k = 0; k < n; ++k) {
-            v = sustain + fall[curveIndex(p + k, segment.decayStep, kCurveSteps - 1)] * depth;
-            out[k] = level * v;
-        }
+        float v = renderCurve(out, p, n, segment.decayStep, kCurveSteps - 1, fall, level, sustain,
+                              [=](float x) { return sustain + x * depth; });
         if (n < frames) {
             std::fill(out + n, out + frames, level * sustain);
             v = sustain;
@@ -101,11 +128,8 @@ double PellADSR::renderSegment(std::int32_t position, std::int32_t frames, doubl
         return 0.0;
     }
     const auto start = static_cast<float>(releaseStart);
-    float v = 0.0f;
-    for (std::int32_t k = 0; k < n; ++k) {
-        v = fall[curveIndex(p + k, segment.releaseStep, kCurveSteps - 1)] * start;
-        out[k] = level * v;
-    }
+    const float v = renderCurve(out, p, n, segment.releaseStep, kCurveSteps - 1, fall, level, 0.0f,
+                                [=](float x) { return x * start; });
     if (n > 0) {
         currentLevel_ = v;
     }

@@ -327,7 +327,8 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
         procedure = FrameProcedure::glide;
     } else if (sources.osc3ModAmount == 0.0 && sources.noiseModAmount == 0.0 &&
                sources.noiseGain == 0.0) {
-        procedure = FrameProcedure::plain;
+        procedure = sources.osc3.gain == 0.0 ? FrameProcedure::twoOscillators
+                                              : FrameProcedure::plain;
     }
 
     // A host may leave outputs unconnected. With one of the pair missing the loops write the

@@ -14,10 +14,16 @@
 namespace Halvern {
 
 enum class FrameProcedure {
-    plain,     // no modulation and no noise: no noise is read
-    modulated, // noise, and oscillator 3 and noise as a modulation signal
-    glide,     // modulated, with the increments ramping toward the block end's pitch
+    plain,          // no modulation and no noise: no noise is read
+    twoOscillators, // plain with oscillator 3 silent: its phase moves once for the block
+    modulated,      // noise, and oscillator 3 and noise as a modulation signal
+    glide,          // modulated, with the increments ramping toward the block end's pitch
 };
+
+// Without modulation the filter's control value follows the envelope alone.
+constexpr bool isPlain(FrameProcedure p) {
+    return p == FrameProcedure::plain || p == FrameProcedure::twoOscillators;
+}
 
 struct Oscillator {
     double increment = 0.0; // table entries per frame
@@ -39,6 +45,11 @@ struct Oscillator {
         if (std::abs(phase) >= kWavetableLength) {
             wrap();
         }
+    }
+
+    // frames' advances at once, for an oscillator nobody hears: the same phase up to rounding.
+    void skip(std::int32_t frames) {
+        phase = std::fmod(phase + increment * frames, static_cast<double>(kWavetableLength));
     }
 
     // Loops, since at low sample rates an increment can exceed a whole cycle.
@@ -72,6 +83,11 @@ struct SoundSources {
     template <FrameProcedure P> [[gnu::always_inline]] double next() {
         const double value1 = osc1.read();
         const double value2 = osc2.read();
+        if constexpr (P == FrameProcedure::twoOscillators) {
+            osc1.advance(osc1.increment);
+            osc2.advance(osc2.increment);
+            return value1 * osc1.gain + value2 * osc2.gain;
+        }
         osc3Value = osc3.read();
         double mix = value1 * osc1.gain + value2 * osc2.gain + osc3Value * osc3.gain;
         if constexpr (P == FrameProcedure::plain) {
@@ -127,7 +143,7 @@ struct BlockControls {
     template <FrameProcedure P, bool FilterEnvBuffered>
     [[nodiscard]] float controlValue(const SoundSources& sources, std::int32_t i) const {
         const float u = cutoff + filterEnvAt<FilterEnvBuffered>(i);
-        if constexpr (P == FrameProcedure::plain) {
+        if constexpr (isPlain(P)) {
             return u;
         } else {
             return static_cast<float>(u + sources.modSignal * filterModDepth);
@@ -144,12 +160,24 @@ void renderFrames(SoundSources& sources, Filter& filter, const BlockControls& co
     SoundSources s = sources;
     Filter f = filter;
     const BlockControls c = controls;
+    // Without modulation or a filter envelope buffer the control holds for the whole block.
+    constexpr bool kBlockControl = isPlain(P) && !FilterEnvBuffered;
+    typename Filter::Control control{};
+    if constexpr (kBlockControl) {
+        control = f.control(c.controlValue<P, FilterEnvBuffered>(s, begin));
+    }
     for (std::int32_t i = begin; i < end; ++i) {
         const double mix = s.next<P>();
-        const double y = f.process(mix, c.controlValue<P, FilterEnvBuffered>(s, i));
+        if constexpr (!kBlockControl) {
+            control = f.control(c.controlValue<P, FilterEnvBuffered>(s, i));
+        }
+        const double y = f.processWith(mix, control);
         const double a = c.ampEnvAt<AmpEnvBuffered>(i) * y;
         left[i] += static_cast<float>(a * c.outputLeft);
         right[i] += static_cast<float>(a * c.outputRight);
+    }
+    if constexpr (P == FrameProcedure::twoOscillators) {
+        s.osc3.skip(end - begin);
     }
     sources = s;
     filter = f;
@@ -177,6 +205,9 @@ void withBlockVariant(FrameProcedure procedure, bool filterEnvBuffered, bool amp
     switch (procedure) {
     case FrameProcedure::plain:
         withFilter(std::integral_constant<FrameProcedure, FrameProcedure::plain>{});
+        break;
+    case FrameProcedure::twoOscillators:
+        withFilter(std::integral_constant<FrameProcedure, FrameProcedure::twoOscillators>{});
         break;
     case FrameProcedure::modulated:
         withFilter(std::integral_constant<FrameProcedure, FrameProcedure::modulated>{});

@@ -8,6 +8,10 @@ namespace Halvern {
 
 class TwoPoleFilter {
 public:
+    // What one control value sets: the integrators' coefficient, computed once where the value
+    // holds for many frames.
+    using Control = double;
+
     // k in (0, 1]: 1 gives no resonant peak.
     void setDamping(double k) { k_ = k; }
     double damping() const { return k_; }
@@ -17,10 +21,14 @@ public:
         y_ = 0.0;
     }
 
-    // One frame. u is the cutoff control value; u <= 0 freezes the state, and the coefficient
+    // The control for a cutoff control value u: u <= 0 freezes the state, and the coefficient
     // saturates where u * 1.4 reaches 1.2.
-    double process(double input, float u) {
-        const float g = std::clamp(static_cast<float>(u * 1.4), 0.0f, 1.2f);
+    static Control control(float u) { return std::clamp(static_cast<float>(u * 1.4), 0.0f, 1.2f); }
+
+    // One frame.
+    double process(double input, float u) { return processWith(input, control(u)); }
+
+    double processWith(double input, Control g) {
         const double hp = static_cast<double>(static_cast<float>(input)) - s_;
         const double bp = k_ * hp - y_;
         s_ += g * bp;

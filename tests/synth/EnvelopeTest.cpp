@@ -155,6 +155,44 @@ TEST(EnvelopeRender, AttackRisesAndDecayEndsOnSustainMidBlock) {
     EXPECT_EQ(values, nullptr);
 }
 
+// Whole blocks split each segment where its curve index reaches the table's end; rendered one
+// frame at a time the same curve takes that decision at every frame.
+TEST(EnvelopeRender, BlocksMatchFrameByFrameThroughEverySegment) {
+    constexpr std::int32_t kBlock = 512;
+    const struct {
+        double rate;
+        float attack, decay, release;
+    } cases[] = {{44100, 0.1f, 0.15f, 0.2f}, {48000, 0.02f, 0.3f, 0.0f}, {8000, 0.35f, 0.0f, 0.6f},
+                 {96000, 0.0f, 0.05f, 0.4f}};
+    for (const auto& c : cases) {
+        std::vector<float> runs[2];
+        for (const std::int32_t block : {kBlock, 1}) {
+            PellADSR envelope(0, c.rate);
+            envelope.setBlockSize(block);
+            envelope.setAttack(c.attack);
+            envelope.setDecay(c.decay);
+            envelope.setSustain(0.4f);
+            envelope.setRelease(c.release);
+            envelope.setLevel(0.8f);
+            std::vector<float>& run = runs[block == 1 ? 1 : 0];
+            const auto renderFromTo = [&](std::int32_t from, std::int32_t to) {
+                for (std::int32_t position = from; position < to; position += block) {
+                    static_cast<void>(envelope.renderSegment(position, block, 0.7));
+                    run.insert(run.end(), envelope.buffer(), envelope.buffer() + block);
+                }
+                run.resize(static_cast<std::size_t>(to));
+            };
+            // The release begins where attack and decay end; it runs on past its own end.
+            renderFromTo(0, envelope.attackDecayFrames());
+            renderFromTo(envelope.attackDecayFrames(), envelope.totalFrames() + kBlock);
+        }
+        ASSERT_EQ(runs[0].size(), runs[1].size());
+        for (std::size_t i = 0; i < runs[1].size(); ++i) {
+            ASSERT_EQ(runs[0][i], runs[1][i]) << "rate " << c.rate << ", frame " << i;
+        }
+    }
+}
+
 TEST(EnvelopeRender, ReleaseDuringAttackStartsFromTheLastAttackValue) {
     Channel channel(44100, 64);
     channel.envelope.setAttack(0.5f);

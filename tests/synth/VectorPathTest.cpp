@@ -1,10 +1,13 @@
-// The grouped 4-pole path against the frame-by-frame one: the same notes through aligned output
-// buffers (grouped) and buffers one float off (frame by frame) agree up to rounding, and the
-// portable four-lane arithmetic matches the processor's.
+// The optimised render paths against the plain ones: the grouped 4-pole path against the
+// frame-by-frame one (the same notes through aligned output buffers and buffers one float off
+// agree up to rounding), the portable four-lane arithmetic against the processor's, and blocks
+// that skip a silent oscillator 3 against blocks that read it.
 #include "TarskHost.h"
 
 #include <FourLanes.h>
 #include <PellVoice.h>
+#include <PellVoiceFrames.h>
+#include <VectorFourPole.h>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,54 @@ TEST(FourPolePaths, GlideBlocksAreNeverGrouped) {
     const Difference d = compare(grouped, frameByFrame);
     EXPECT_GT(d.peak, 0.05f);
     EXPECT_EQ(d.largest, 0.0f);
+}
+
+// Oscillator 3 at gain 0 is neither read nor advanced frame by frame; its phase moves once per
+// block and lands where frame-by-frame advances take it, wrapping included.
+TEST(FramePaths, SilentOscillatorThreeIsSkippedButKeepsItsPhase) {
+    constexpr std::int32_t kBlock = 509;
+    const OscillatorTables tables;
+    SoundSources sources;
+    for (Oscillator* o : {&sources.osc1, &sources.osc2, &sources.osc3}) {
+        o->table = tables.selectWavetable(2, 220.0, false, 44100.0);
+        o->gain = 0.4;
+    }
+    sources.osc1.increment = 20.43;
+    sources.osc2.increment = 30.9;
+    sources.osc2.phase = -2000.25;
+    sources.osc3.increment = 3317.7; // close to a whole cycle per frame
+    sources.osc3.phase = -4095.5;
+    sources.osc3.gain = 0.0;
+    TwoPoleFilter filters[2];
+    BlockControls controls;
+    controls.cutoff = 0.3f;
+    controls.ampEnvConstant = 0.9f;
+    controls.outputLeft = controls.outputRight = -0.5;
+    SoundSources copies[3] = {sources, sources, sources};
+    FourPoleFilter fourPole; // for the grouped path, whose phase must land there too
+    for (int block = 0; block < 20; ++block) {
+        std::vector<float> outputs[2][2];
+        for (auto& pair : outputs) {
+            pair[0].assign(kBlock, 0.0f);
+            pair[1].assign(kBlock, 0.0f);
+        }
+        renderFrames<FrameProcedure::plain, false, false>(copies[0], filters[0], controls,
+                                                          outputs[0][0].data(),
+                                                          outputs[0][1].data(), 0, kBlock);
+        renderFrames<FrameProcedure::twoOscillators, false, false>(
+            copies[1], filters[1], controls, outputs[1][0].data(), outputs[1][1].data(), 0,
+            kBlock);
+        alignas(16) std::array<float, kBlock> left{};
+        alignas(16) std::array<float, kBlock> right{};
+        renderFourPoleGroups<NativeLanes, FrameProcedure::twoOscillators, false, false>(
+            copies[2], fourPole, controls, left.data(), right.data(), kBlock);
+        ASSERT_EQ(outputs[0][0], outputs[1][0]) << "block " << block;
+        for (const SoundSources& skipped : {copies[1], copies[2]}) {
+            EXPECT_NEAR(copies[0].osc3.phase, skipped.osc3.phase, 1e-7) << "block " << block;
+            EXPECT_LT(std::abs(skipped.osc3.phase), static_cast<double>(kWavetableLength));
+        }
+    }
+    EXPECT_EQ(copies[0].osc1.phase, copies[1].osc1.phase);
 }
 
 PellVoice& onlyVoice(TarskHost& host) {

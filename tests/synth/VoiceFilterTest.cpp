@@ -141,6 +141,39 @@ TEST(VoiceFilter, FullScaleInputKeepsTheFeedbackTapWithinOne) {
     }
 }
 
+// The grouped render path runs the 4-pole filter in double precision without rounding each
+// stage: up to rounding it is the same filter, resonant and self-oscillating included.
+TEST(VoiceFilter, UnroundedFourPoleMatchesTheRoundedOneUpToRounding) {
+    const std::vector<double> input = noise(44100);
+    // Self-oscillation at full resonance carries rounding further, yet 60 dB below the signal.
+    const struct {
+        double k;
+        double tolerance; // relative to the peak
+    } cases[] = {{0.0, 1e-5}, {0.5, 1e-5}, {0.9, 1e-5}, {1.0, 1e-3}};
+    for (const auto [k, tolerance] : cases) {
+        FourPoleFilter rounded;
+        FourPoleFilter unrounded;
+        rounded.setResonance(k);
+        unrounded.setResonance(k);
+        double largest = 0.0;
+        double peak = 0.0;
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            // The cutoff sweeps up and down through its whole range and past both ends.
+            const auto u =
+                static_cast<float>(0.55 + 0.6 * std::sin(static_cast<double>(i) / 3000.0));
+            const FourPoleFilter::Control c = rounded.control(u);
+            const double x = 0.5 * input[i];
+            const double y = rounded.processWith(x, c);
+            const double z = unrounded.processUnrounded(x, c.a, c.b, c.fb);
+            largest = std::max(largest, std::abs(y - z));
+            peak = std::max(peak, std::abs(y));
+        }
+        EXPECT_GT(peak, 0.1) << "resonance " << k;
+        EXPECT_GT(largest, 0.0) << "resonance " << k << ": no rounding differs?";
+        EXPECT_LT(largest, peak * tolerance) << "resonance " << k;
+    }
+}
+
 TEST(VoiceFilter, ClearingSilencesBothFilters) {
     VoiceFilter filter;
     filter.setFilterResonance(1.0, false);
