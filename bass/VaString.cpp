@@ -45,17 +45,19 @@ bool showsInverted(std::int32_t index) noexcept {
 
 // Leading whitespace and a sign, then digits up to the first other character; no digits reads
 // as 0. Saturates rather than overflowing, so huge numbers stay out of range.
-long readInteger(const char* text) noexcept {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
-        ++text;
+long readInteger(std::string_view text) noexcept {
+    std::size_t at = 0;
+    const auto next = [&] { return at < text.size() ? text[at] : '\0'; };
+    while (next() == ' ' || (next() >= '\t' && next() <= '\r')) {
+        ++at;
     }
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') {
-        ++text;
+    const bool negative = next() == '-';
+    if (next() == '-' || next() == '+') {
+        ++at;
     }
     long magnitude = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        magnitude = std::min(magnitude * 10 + (*text - '0'), long{INT_MAX});
+    for (; next() >= '0' && next() <= '9'; ++at) {
+        magnitude = std::min(magnitude * 10 + (next() - '0'), long{INT_MAX});
     }
     return negative ? -magnitude : magnitude;
 }
@@ -208,7 +210,8 @@ bool VaString::parseParameterText(std::int32_t index, char* text) noexcept {
     if (!isParameter(index)) {
         return false;
     }
-    const long number = readInteger(text);
+    // The host's text buffer is kParameterTextSize bytes; an unterminated text ends there.
+    const long number = readInteger(Kyt::boundedView(text, kParameterTextSize));
     if (index == kVolume) {
         if (number < kLowestVolumeDecibels || number > 0) {
             return false;

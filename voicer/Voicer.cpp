@@ -137,6 +137,9 @@ std::int32_t Voicer::handleEvents(const EventList* list) {
         // A copy reads the MIDI fields without reinterpreting the host's event in place.
         MidiEvent midi;
         std::memcpy(&midi, event, sizeof midi);
+        // An event the host placed before the block plays at its first frame. A negative note-off
+        // offset behind a later note start would otherwise be counted down past the int32 range.
+        midi.deltaFrames = std::max(midi.deltaFrames, 0);
         const std::int32_t kind = midi.midiData[0] & 0xF0;
         detune_ = kind == kNoteOnStatus ? midi.detune * 0.01 : 0.0;
         handleMidiEvent(midi, kind);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -131,6 +132,23 @@ TEST(BassPrograms, TakesTypedNumbersWithinRange) {
             << c.parameter << " '" << c.typed << "'";
     }
     EXPECT_EQ(host.request(reqParseParameterText, 2, 0, nullptr), 1);
+}
+
+// A host's text buffer holds kParameterTextSize bytes: an unterminated text ends there, and what
+// lies behind the buffer is never read.
+TEST(BassPrograms, ReadsTypedTextNoFurtherThanTheHostsBuffer) {
+    OstrelHost host;
+    ASSERT_TRUE(host.ready());
+    struct {
+        char text[kParameterTextSize];
+        char behind[4];
+    } typed;
+    std::memset(typed.text, ' ', sizeof typed.text);
+    typed.text[kParameterTextSize - 2] = '4';
+    typed.text[kParameterTextSize - 1] = '2'; // where the terminator belongs
+    std::memcpy(typed.behind, "7", 2);
+    EXPECT_EQ(host.request(reqParseParameterText, 2, 0, typed.text), 1);
+    EXPECT_EQ(host.valueText(2), "4");
 }
 
 TEST(BassPrograms, StoresTypedNumbersInTheMiddleOfTheirStep) {

@@ -33,6 +33,7 @@ TEST_F(VoicerRender, NotesStartAndReleaseAtTheirFrame) {
         {"release before the start", 300, 100, 300, 300},
         {"release before the start, both beyond the block", 600, 550, 600, 600},
         {"negative release", 0, -5, 0, 0},
+        {"most negative release before a start beyond the block", 600, INT_MIN, 600, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

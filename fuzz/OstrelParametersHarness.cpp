@@ -1,0 +1,9 @@
+// Parameter indices and values of any kind into Ostrel, through the record and the text requests.
+#include "ParameterFuzz.h"
+
+#include <VaStringEdit.h>
+
+void fuzz::fuzzOneInput(std::span<const std::uint8_t> input) {
+    const std::array<MidiEvent, 2> chord = {midiEvent(0x90, 28, 100), midiEvent(0x90, 40, 64)};
+    fuzzParameters<VaStringEdit>(input, chord);
+}
