@@ -9,6 +9,7 @@
 #include "PellVoiceFrames.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Halvern {
 
@@ -46,70 +47,98 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
     const Value modulationDepth = Lanes::splat(static_cast<float>(controls.filterModDepth));
     const Value feedbackScale = Lanes::splat(4.5f * static_cast<float>(filter.resonance()));
 
-    // Four frames' control values u: their feedback amounts and stage coefficients, with a
-    // division and a fifth power per group instead of per frame.
-    alignas(16) double a[4];
-    alignas(16) double b[4];
-    alignas(16) double fb[4];
-    const auto groupControls = [&](Value u) {
+    // What the filter takes for four frames: the mixer's signal and the coefficients of each
+    // frame's control value u, whose feedback amount costs a division and a fifth power per group
+    // instead of per frame.
+    struct GroupInputs {
+        alignas(16) double mix[4];
+        alignas(16) double a[4];
+        alignas(16) double b[4];
+        alignas(16) double fb[4];
+    };
+    const auto groupControls = [&](GroupInputs& in, Value u) {
         const Value v = Lanes::min(Lanes::max(u, zero), one);
         const Value f = Lanes::mul(v, fScale);
         const Value f2 = Lanes::mul(f, f);
         const Value f5 = Lanes::mul(Lanes::mul(f2, f2), f);
         const Value shape = Lanes::sub(Lanes::div(oneAndHalf, Lanes::add(v, one)), half);
-        Lanes::storeDoubles(fb,
+        Lanes::storeDoubles(in.fb,
                             Lanes::max(Lanes::sub(Lanes::mul(feedbackScale, shape), f5), zero));
         const Value stageA = Lanes::sub(one, Lanes::mul(v, aScale));
-        Lanes::storeDoubles(a, stageA);
-        Lanes::storeDoubles(b, Lanes::mul(Lanes::sub(one, stageA), bScale));
+        Lanes::storeDoubles(in.a, stageA);
+        Lanes::storeDoubles(in.b, Lanes::mul(Lanes::sub(one, stageA), bScale));
     };
-    // Without modulation or a filter envelope buffer the control holds for the whole block.
-    constexpr bool kBlockControl = isPlain(P) && !FilterEnvBuffered;
-    FourPoleFilter::Control blockControl;
-    if constexpr (kBlockControl) {
-        blockControl = filter.control(controls.controlValue<P, FilterEnvBuffered>(sources, 0));
-    }
-
-    alignas(16) double y[4];
-    std::int32_t i = 0;
-    for (; i < frames - 3; i += 4) {
-        if constexpr (kBlockControl) {
-#pragma GCC unroll 4
-            for (std::int32_t j = 0; j < 4; ++j) {
-                y[j] = filter.processUnrounded(sources.next<P>(), blockControl.a, blockControl.b,
-                                               blockControl.fb);
-            }
-        } else {
-            const Value filterEnv = FilterEnvBuffered ? Lanes::load(controls.filterEnv + i)
-                                                      : Lanes::splat(controls.filterEnvConstant);
-            double mix[4];
-            if constexpr (isPlain(P)) {
-                groupControls(Lanes::add(cutoff, filterEnv));
-#pragma GCC unroll 4
-                for (std::int32_t j = 0; j < 4; ++j) {
-                    mix[j] = sources.next<P>();
-                }
-            } else {
-                // u follows each frame's modulation signal.
-                alignas(16) double modulation[4];
-#pragma GCC unroll 4
-                for (std::int32_t j = 0; j < 4; ++j) {
-                    mix[j] = sources.next<P>();
-                    modulation[j] = sources.modSignal;
-                }
-                groupControls(Lanes::add(
-                    Lanes::add(cutoff, filterEnv),
-                    Lanes::mul(Lanes::loadDoubles(modulation), modulationDepth)));
-            }
-#pragma GCC unroll 4
-            for (std::int32_t j = 0; j < 4; ++j) {
-                y[j] = filter.processUnrounded(mix[j], a[j], b[j], fb[j]);
-            }
+    const auto filterEnvAt = [&](std::int32_t i) {
+        return FilterEnvBuffered ? Lanes::load(controls.filterEnv + i)
+                                 : Lanes::splat(controls.filterEnvConstant);
+    };
+    // The mixer's signal, each frame's modulation signal with it.
+    alignas(16) double modulation[4];
+    const auto sourceFrame = [&](GroupInputs& in, std::int32_t j) {
+        in.mix[j] = sources.next<P>();
+        if constexpr (!isPlain(P)) {
+            modulation[j] = sources.modSignal;
         }
+    };
+    const auto finishGroup = [&](GroupInputs& in, std::int32_t i) {
+        Value u = Lanes::add(cutoff, filterEnvAt(i));
+        if constexpr (!isPlain(P)) {
+            // u follows each frame's modulation signal.
+            u = Lanes::add(u, Lanes::mul(Lanes::loadDoubles(modulation), modulationDepth));
+        }
+        groupControls(in, u);
+    };
+    const auto output = [&](const double* y, std::int32_t i) {
         const Value amp = AmpEnvBuffered ? Lanes::load(controls.ampEnv + i) : ampConstant;
         const Value e = Lanes::mul(amp, Lanes::loadDoubles(y));
         Lanes::store(left + i, Lanes::add(Lanes::load(left + i), Lanes::mul(e, outputLeft)));
         Lanes::store(right + i, Lanes::add(Lanes::load(right + i), Lanes::mul(e, outputRight)));
+    };
+
+    alignas(16) double y[4];
+    const std::int32_t groups = frames / 4;
+    const std::int32_t i = groups * 4;
+    // Without modulation or a filter envelope buffer the control holds for the whole block.
+    if constexpr (isPlain(P) && !FilterEnvBuffered) {
+        const FourPoleFilter::Control c =
+            filter.control(controls.controlValue<P, FilterEnvBuffered>(sources, 0));
+        for (std::int32_t g = 0; g < groups; ++g) {
+#pragma GCC unroll 4
+            for (std::int32_t j = 0; j < 4; ++j) {
+                y[j] = filter.processUnrounded(sources.next<P>(), c.a, c.b, c.fb);
+            }
+            output(y, 4 * g);
+        }
+    } else if (groups > 0) {
+        // Two stages a group apart: the sources and controls of the next group are computed while
+        // the filter, which waits on its own previous output, runs through this one.
+        GroupInputs inputs[2];
+        GroupInputs* current = &inputs[0];
+        GroupInputs* next = &inputs[1];
+#pragma GCC unroll 4
+        for (std::int32_t j = 0; j < 4; ++j) {
+            sourceFrame(*current, j);
+        }
+        finishGroup(*current, 0);
+        const auto filterGroup = [&](std::int32_t j) {
+            y[j] = filter.processUnrounded(current->mix[j], current->a[j], current->b[j],
+                                           current->fb[j]);
+        };
+        for (std::int32_t g = 0; g + 1 < groups; ++g) {
+#pragma GCC unroll 4
+            for (std::int32_t j = 0; j < 4; ++j) {
+                sourceFrame(*next, j);
+                filterGroup(j);
+            }
+            finishGroup(*next, 4 * (g + 1));
+            output(y, 4 * g);
+            std::swap(current, next);
+        }
+#pragma GCC unroll 4
+        for (std::int32_t j = 0; j < 4; ++j) {
+            filterGroup(j);
+        }
+        output(y, i - 4);
     }
     if constexpr (P == FrameProcedure::twoOscillators) {
         sources.osc3.skip(i);
