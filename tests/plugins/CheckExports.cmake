@@ -7,6 +7,8 @@ if(failed)
 endif()
 string(REGEX MATCHALL "[^ \n]+\n" names "${listing}")
 list(TRANSFORM names STRIP)
+# Section bounds some linkers add to every shared object (sanitizer builds): nothing of ours.
+list(REMOVE_ITEM names __bss_start _edata _end)
 list(SORT names)
 string(REPLACE "," ";" expected "${EXPECTED}")
 list(SORT expected)

@@ -1,10 +1,8 @@
 // Loads the built plug-ins with dlopen and checks them through the entry function, the record
 // and the requests only, as a host would.
-#include "KytProtocol.h"
+#include "PluginHost.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <array>
 #include <cstdint>
@@ -14,26 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Owns a dlopen handle.
-class Library {
-public:
-    explicit Library(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {}
-    ~Library() {
-        if (handle)
-            dlclose(handle);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-
-    explicit operator bool() const { return handle != nullptr; }
-    PluginMainFunction entry(const char* name) const {
-        return reinterpret_cast<PluginMainFunction>(dlsym(handle, name));
-    }
-
-private:
-    void* handle;
-};
 
 std::intptr_t versionAnswer = 2400;
 

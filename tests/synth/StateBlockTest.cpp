@@ -195,6 +195,48 @@ TEST_F(StateBlocks, RefusedBlocksLeaveEverythingAsItWas) {
     }
 }
 
+// A host hands the block over with request 24 and may get the size wrong: a whole bank said to be
+// shorter, no size or a negative one, no data at all. A refused block keeps the notes playing too.
+TEST_F(StateBlocks, RefusedHostRequestsLeaveEverythingAsItWas) {
+    makeEverythingDistinct();
+    Bytes bank = exportBlock();
+    Bytes program = exportBlock(true);
+    program.push_back(std::byte{0});
+    const std::int32_t channel = engine->currentChannel();
+    noteOn(channel, 60);
+    render();
+    ASSERT_NE(voiceOf(channel, 60), nullptr);
+
+    EffectRecord* record = effect->effectRecord();
+    struct Case {
+        const char* what;
+        void* data;
+        std::intptr_t size;
+        std::int32_t programOnly;
+    };
+    const Case cases[] = {
+        {"bank said to be a byte short", bank.data(), static_cast<std::intptr_t>(kBankSize) - 1, 0},
+        {"bank said to be empty", bank.data(), 0, 0},
+        {"bank with a negative size", bank.data(), -1, 0},
+        {"bank without data", nullptr, static_cast<std::intptr_t>(kBankSize), 0},
+        {"program block a byte long", program.data(), static_cast<std::intptr_t>(program.size()),
+         1},
+        {"program block a byte short", program.data(), 511, 1},
+        {"program block without data", nullptr, 512, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            record->dispatchEntry(record, reqSetStateBlock, c.programOnly, c.size, c.data, 0.0f),
+            0);
+        EXPECT_EQ(exportBlock(), bank);
+        EXPECT_NE(voiceOf(channel, 60), nullptr);
+    }
+    EXPECT_EQ(effect->importStateBlock(nullptr, static_cast<std::int32_t>(kBankSize), false), 0);
+    EXPECT_EQ(effect->importStateBlock(bank.data(), -1, false), 0);
+    EXPECT_EQ(exportBlock(), bank);
+}
+
 TEST_F(StateBlocks, ForeignGlobalOrTextBlockSkipsOnlyThatBlock) {
     makeEverythingDistinct();
     const BankFormat::ChannelSetup setup = engine->channelSetup();

@@ -26,10 +26,18 @@ std::intptr_t host(EffectRecord*, std::int32_t request, std::int32_t, std::intpt
     return request == hostVersion ? 2400 : 0;
 }
 
+// Under AddressSanitizer the plug-in stays loaded after dlclose, so what the libraries it brought
+// in (pixman) allocate when they load stays reachable for the leak check at exit.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kStayLoaded = RTLD_NODELETE;
+#else
+constexpr int kStayLoaded = 0;
+#endif
+
 // One Tarsk instance in its own dlopen handle, closed through request 1.
 class Tarsk {
 public:
-    Tarsk() : handle(dlopen(TARSK_PLUGIN, RTLD_NOW | RTLD_LOCAL)) {
+    Tarsk() : handle(dlopen(TARSK_PLUGIN, RTLD_NOW | RTLD_LOCAL | kStayLoaded)) {
         if (handle) {
             auto entry = reinterpret_cast<PluginMainFunction>(dlsym(handle, "KytPluginMain"));
             record = entry ? entry(host) : nullptr;
