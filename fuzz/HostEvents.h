@@ -33,17 +33,4 @@ private:
     std::vector<std::intptr_t> words_;
 };
 
-// A MIDI event of the list: three data bytes at a frame offset.
-inline MidiEvent midiEvent(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
-                           std::int32_t deltaFrames = 0) {
-    MidiEvent event{};
-    event.type = kEventTypeMidi;
-    event.byteSize = sizeof(MidiEvent);
-    event.deltaFrames = deltaFrames;
-    event.midiData[0] = status;
-    event.midiData[1] = data1;
-    event.midiData[2] = data2;
-    return event;
-}
-
 } // namespace fuzz

@@ -125,6 +125,19 @@ static_assert(offsetof(MidiEvent, deltaFrames) == 8);
 static_assert(offsetof(MidiEvent, midiData) == 24);
 static_assert(offsetof(MidiEvent, detune) == 28);
 
+// A channel message of up to three bytes at a frame offset, as a host puts it in an event list.
+constexpr MidiEvent midiEvent(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
+                              std::int32_t deltaFrames = 0) {
+    MidiEvent event{};
+    event.type = kEventTypeMidi;
+    event.byteSize = sizeof(MidiEvent);
+    event.deltaFrames = deltaFrames;
+    event.midiData[0] = status;
+    event.midiData[1] = data1;
+    event.midiData[2] = data2;
+    return event;
+}
+
 // The host's list of events; events[] really holds count pointers.
 struct EventList {
     std::int32_t count;

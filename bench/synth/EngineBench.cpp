@@ -23,13 +23,8 @@ public:
     explicit Chords(std::int32_t notesPerChannel) {
         for (std::int32_t c = 0; c < 16; ++c) {
             for (std::int32_t n = 0; n < notesPerChannel; ++n) {
-                MidiEvent event{};
-                event.type = kEventTypeMidi;
-                event.byteSize = sizeof(MidiEvent);
-                event.midiData[0] = static_cast<std::uint8_t>(0x90 | c);
-                event.midiData[1] = static_cast<std::uint8_t>(48 + 4 * n + c);
-                event.midiData[2] = 100;
-                events_.push_back(event);
+                events_.push_back(midiEvent(static_cast<std::uint8_t>(0x90 | c),
+                                            static_cast<std::uint8_t>(48 + 4 * n + c), 100));
             }
         }
         storage_.resize(sizeof(EventList) + events_.size() * sizeof(KytEvent*));

@@ -84,12 +84,8 @@ private:
         record_->dispatchEntry(record_, request, 0, value, nullptr, opt);
     }
     void midi(std::uint8_t status, std::int32_t first, std::int32_t second) {
-        MidiEvent event{};
-        event.type = kEventTypeMidi;
-        event.byteSize = sizeof(MidiEvent);
-        event.midiData[0] = status;
-        event.midiData[1] = static_cast<std::uint8_t>(first);
-        event.midiData[2] = static_cast<std::uint8_t>(second);
+        MidiEvent event = midiEvent(status, static_cast<std::uint8_t>(first),
+                                    static_cast<std::uint8_t>(second));
         alignas(EventList) std::array<std::byte, sizeof(EventList)> storage{};
         auto* list = new (storage.data()) EventList{};
         list->count = 1;

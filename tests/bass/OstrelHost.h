@@ -76,14 +76,7 @@ public:
     // MIDI for the coming render call, frame offsets within its first block.
     void midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2 = 0,
               std::int32_t delta = 0) {
-        MidiEvent event{};
-        event.type = kEventTypeMidi;
-        event.byteSize = sizeof(MidiEvent);
-        event.deltaFrames = delta;
-        event.midiData[0] = status;
-        event.midiData[1] = data1;
-        event.midiData[2] = data2;
-        pending_.push_back(event);
+        pending_.push_back(midiEvent(status, data1, data2, delta));
     }
     void noteOn(std::uint8_t key, std::uint8_t velocity = 100, std::int32_t delta = 0) {
         midi(0x90, key, velocity, delta);

@@ -60,14 +60,7 @@ public:
             overflowed_ = true;
             return;
         }
-        MidiEvent& event = events_[count_];
-        event = MidiEvent{};
-        event.type = kEventTypeMidi;
-        event.byteSize = sizeof(MidiEvent);
-        event.deltaFrames = delta;
-        event.midiData[0] = status;
-        event.midiData[1] = first;
-        event.midiData[2] = second;
+        events_[count_] = midiEvent(status, first, second, delta);
         ++count_;
     }
     void clear() {

@@ -86,14 +86,7 @@ public:
 
     EventBatch& add(std::uint8_t status, std::uint8_t first, std::uint8_t second,
                     std::int32_t delta = 0) {
-        MidiEvent& event = events_.at(count_++);
-        event = MidiEvent{};
-        event.type = kEventTypeMidi;
-        event.byteSize = sizeof(MidiEvent);
-        event.deltaFrames = delta;
-        event.midiData[0] = status;
-        event.midiData[1] = first;
-        event.midiData[2] = second;
+        events_.at(count_++) = midiEvent(status, first, second, delta);
         return *this;
     }
 

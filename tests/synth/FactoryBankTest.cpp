@@ -77,12 +77,7 @@ TEST_F(FactoryBank, EveryProgramSoundsWithinACommonLevelRange) {
         outputs[i] = buffers[i].data();
     }
     auto send = [&](std::uint8_t status, std::uint8_t first, std::uint8_t second) {
-        MidiEvent event{};
-        event.type = kEventTypeMidi;
-        event.byteSize = sizeof(MidiEvent);
-        event.midiData[0] = status;
-        event.midiData[1] = first;
-        event.midiData[2] = second;
+        MidiEvent event = midiEvent(status, first, second);
         struct {
             EventList list;
             KytEvent* more[1];

@@ -75,13 +75,7 @@ public:
     HostEvents& add(std::uint8_t status, std::uint8_t first, std::uint8_t second,
                     std::int32_t delta = 0, std::int8_t detune = 0) {
         MidiEvent& event = events_.at(count_++);
-        event = MidiEvent{};
-        event.type = kEventTypeMidi;
-        event.byteSize = sizeof(MidiEvent);
-        event.deltaFrames = delta;
-        event.midiData[0] = status;
-        event.midiData[1] = first;
-        event.midiData[2] = second;
+        event = midiEvent(status, first, second, delta);
         event.detune = detune;
         return *this;
     }

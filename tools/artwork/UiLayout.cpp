@@ -61,7 +61,8 @@ struct Reader {
     void start(std::string_view name, const XML_Char** attributes) {
         if (open.empty() && name != "kytgui-ui-description")
             return fail("not a UI description: the root element is " + std::string(name));
-        const std::string_view parentName = open.empty() ? "" : open.back();
+        // A copy: adding the element may move the parent's name.
+        const std::string parentName = open.empty() ? "" : open.back();
         open.emplace_back(name);
         if (parentName == "bitmaps" && name == "bitmap") {
             const char* bitmapName = attribute(attributes, "name");
