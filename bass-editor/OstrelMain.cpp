@@ -1,11 +1,11 @@
 // Ostrel's entry function, exported twice: as KytPluginMain and as main, one function under
 // both names.
-#include "PluginEntry.h"
-#include "VaStringEdit.h"
+#include "bass-editor/VaStringEdit.h"
+#include "host/PluginEntry.h"
 
 extern "C" [[gnu::visibility("default")]] EffectRecord*
 KytPluginMain(HostCallback callback) noexcept {
-    return Kyt::createEffectRecord<VaStringEdit>(callback);
+    return KytPlugin::createEffectRecord<VaStringEdit>(callback);
 }
 
 // C++ reserves the name main for the program's own; the assembler name gives the alias.

@@ -1,8 +1,8 @@
 // Ostrel's editor. It has no views yet, so it offers the host no window: opening answers false.
 #pragma once
 
-#include "AEffEditor.h"
-#include "VaString.h"
+#include "bass/VaString.h"
+#include "host/AEffEditor.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The bass and its editor.
-#include "VaStringEdit.h"
+#include "bass-editor/VaStringEdit.h"
 
-#include "OstrelsxEditor.h"
+#include "bass-editor/OstrelsxEditor.h"
 
 #include <new>
 

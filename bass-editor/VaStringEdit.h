@@ -1,7 +1,7 @@
 // Ostrel as the entry function creates it: the bass with its editor.
 #pragma once
 
-#include "VaString.h"
+#include "bass/VaString.h"
 
 class VaStringEdit : public VaString {
 public:

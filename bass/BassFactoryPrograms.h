@@ -2,7 +2,7 @@
 // (Damper, PickUp, Pick, Release, Shape, Volume).
 #pragma once
 
-#include "BassProgram.h"
+#include "bass/BassProgram.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The values a newly created bass program starts from.
-#include "BassProgram.h"
+#include "bass/BassProgram.h"
 
 #include <cstring>
 

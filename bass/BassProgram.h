@@ -1,7 +1,7 @@
 // One program of the bass: six normalised parameters and a name.
 #pragma once
 
-#include "BassParameterNumber.h"
+#include "bass/BassParameterNumber.h"
 
 #include <array>
 #include <cstdint>

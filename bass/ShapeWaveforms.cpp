@@ -1,7 +1,7 @@
 // Builds the Shape waveforms; computed in double, stored as float.
-#include "ShapeWaveforms.h"
+#include "bass/ShapeWaveforms.h"
 
-#include "NoiseReader.h"
+#include "voicer/NoiseReader.h"
 
 #include <algorithm>
 #include <memory>

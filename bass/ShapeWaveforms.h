@@ -2,7 +2,7 @@
 // value lies among them.
 #pragma once
 
-#include "WaveMorpher.h"
+#include "bass/WaveMorpher.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 // Ostrel's programs and parameters, its texts for the host, and the road from host requests to
 // the string voices.
-#include "VaString.h"
+#include "bass/VaString.h"
 
-#include "AEffEditor.h"
-#include "BassFactoryPrograms.h"
-#include "BoundedText.h"
-#include "VaStringVoice.h"
-#include "VaStringVoices.h"
+#include "bass/BassFactoryPrograms.h"
+#include "bass/VaStringVoice.h"
+#include "bass/VaStringVoices.h"
+#include "host/AEffEditor.h"
+#include "host/BoundedText.h"
 
 #include <algorithm>
 #include <climits>
@@ -148,8 +148,8 @@ void VaString::selectProgram(std::int32_t number) noexcept {
 }
 
 void VaString::renameCurrentProgram(const char* name) noexcept {
-    Kyt::copyBounded(program().name, Kyt::boundedView(name, BassProgram::kNameSize),
-                     BassProgram::kNameSize);
+    KytPlugin::copyBounded(program().name, KytPlugin::boundedView(name, BassProgram::kNameSize),
+                           BassProgram::kNameSize);
 }
 
 // A program the user named "Init" gets its number, so a row of fresh programs can be told
@@ -159,7 +159,7 @@ void VaString::copyCurrentProgramName(char* name) noexcept {
     if (std::string_view(current.name) == "Init") {
         std::snprintf(name, kProgramNameSize, "Init %d", currentProgram + 1);
     } else {
-        Kyt::copyBounded(name, current.name, kProgramNameSize);
+        KytPlugin::copyBounded(name, current.name, kProgramNameSize);
     }
 }
 
@@ -167,18 +167,18 @@ bool VaString::copyProgramNameAt(std::int32_t, std::int32_t index, char* name) n
     if (index < 0 || index >= kProgramCount) {
         return false;
     }
-    Kyt::copyBounded(name, programs[index].name, kProgramNameSize);
+    KytPlugin::copyBounded(name, programs[index].name, kProgramNameSize);
     return true;
 }
 
 void VaString::copyParameterTitle(std::int32_t index, char* text) noexcept {
-    Kyt::copyBounded(text, isParameter(index) ? program().parameters[index].title : "",
-                     kParameterTextSize);
+    KytPlugin::copyBounded(text, isParameter(index) ? program().parameters[index].title : "",
+                           kParameterTextSize);
 }
 
 void VaString::copyParameterUnit(std::int32_t index, char* text) noexcept {
-    Kyt::copyBounded(text, isParameter(index) ? program().parameters[index].unit : "",
-                     kParameterTextSize);
+    KytPlugin::copyBounded(text, isParameter(index) ? program().parameters[index].unit : "",
+                           kParameterTextSize);
 }
 
 // Percent steps, truncated; Volume in decibels. Never longer than five characters.
@@ -211,7 +211,7 @@ bool VaString::parseParameterText(std::int32_t index, char* text) noexcept {
         return false;
     }
     // The host's text buffer is kParameterTextSize bytes; an unterminated text ends there.
-    const long number = readInteger(Kyt::boundedView(text, kParameterTextSize));
+    const long number = readInteger(KytPlugin::boundedView(text, kParameterTextSize));
     if (index == kVolume) {
         if (number < kLowestVolumeDecibels || number > 0) {
             return false;
@@ -245,17 +245,17 @@ bool VaString::describeOutput(std::int32_t index, PinInfo* info) noexcept {
 }
 
 bool VaString::copyEffectName(char* name) noexcept {
-    Kyt::copyBounded(name, "Ostrel", kNameTextSize);
+    KytPlugin::copyBounded(name, "Ostrel", kNameTextSize);
     return true;
 }
 
 bool VaString::copyMakerName(char* name) noexcept {
-    Kyt::copyBounded(name, "Halvern Media Technologies", kNameTextSize);
+    KytPlugin::copyBounded(name, "Halvern Media Technologies", kNameTextSize);
     return true;
 }
 
 bool VaString::copyProductName(char* name) noexcept {
-    Kyt::copyBounded(name, "Ostrel Virtual Instrument", kNameTextSize);
+    KytPlugin::copyBounded(name, "Ostrel Virtual Instrument", kNameTextSize);
     return true;
 }
 
@@ -264,7 +264,7 @@ std::int32_t VaString::makerVersion() noexcept {
 }
 
 std::int32_t VaString::supportsCapability(const char* capability) noexcept {
-    const std::string_view text = Kyt::boundedView(capability, kNameTextSize);
+    const std::string_view text = KytPlugin::boundedView(capability, kNameTextSize);
     return text == "receiveKytEvents" || text == "receiveKytMidiEvent" ? 1 : -1;
 }
 

@@ -2,9 +2,9 @@
 // waveform every string is plucked with, and the string voices behind MIDI and rendering.
 #pragma once
 
-#include "AudioEffectX.h"
-#include "BassProgram.h"
-#include "ShapeWaveforms.h"
+#include "bass/BassProgram.h"
+#include "bass/ShapeWaveforms.h"
+#include "host/AudioEffectX.h"
 
 #include <array>
 #include <atomic>

@@ -1,9 +1,9 @@
 // Pitch, loss, pickup and pluck at note start; release; the string loop.
-#include "VaStringVoice.h"
+#include "bass/VaStringVoice.h"
 
-#include "BassProgram.h"
-#include "ShapeWaveforms.h"
-#include "VaString.h"
+#include "bass/BassProgram.h"
+#include "bass/ShapeWaveforms.h"
+#include "bass/VaString.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // until note-off, when a heavier low-pass and a linear fade end the note.
 #pragma once
 
-#include "Voice.h"
+#include "voicer/Voice.h"
 
 #include <array>
 #include <cstdint>

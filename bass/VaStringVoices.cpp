@@ -1,8 +1,8 @@
 // Controllers 100 to 104 write the bass's parameters.
-#include "VaStringVoices.h"
+#include "bass/VaStringVoices.h"
 
-#include "AudioEffect.h"
-#include "BassProgram.h"
+#include "bass/BassProgram.h"
+#include "host/AudioEffect.h"
 
 VaStringVoices::VaStringVoices(AudioEffect& effect)
     : Voicer(&effect, *effect.effectRecord(), 0, SeenNoteOffRelease::once), bass(effect) {}

@@ -2,7 +2,7 @@
 // called once per note-off, and MIDI controllers 100 to 104 playing five bass parameters.
 #pragma once
 
-#include "Voicer.h"
+#include "voicer/Voicer.h"
 
 #include <cstdint>
 

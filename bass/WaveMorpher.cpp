@@ -1,5 +1,5 @@
 // Pair selection and the morphing render.
-#include "WaveMorpher.h"
+#include "bass/WaveMorpher.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,9 +4,9 @@
 // (MIDI's or another) instead of MIDI's.
 #pragma once
 
-#include "FuzzInput.h"
-#include "HostEvents.h"
-#include "PluginUnderTest.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/HostEvents.h"
+#include "fuzz/PluginUnderTest.h"
 
 namespace fuzz {
 

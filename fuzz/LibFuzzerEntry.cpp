@@ -1,6 +1,6 @@
 // The libFuzzer entry of every target: runs the target's harness, and aborts on a broken
 // property so that libFuzzer keeps the input as a crash.
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,9 @@
 // Standard MIDI Files of any content through kyt's reader, then scheduled and walked in 64-frame
 // blocks as kyt render delivers them: a file the reader accepts yields a well-ordered song, and
 // every scheduled event reaches the plug-in in the block that holds its frame.
-#include "FuzzCheck.h"
-
-#include <EventSchedule.h>
-#include <MidiFile.h>
+#include "fuzz/FuzzCheck.h"
+#include "tools/kyt/EventSchedule.h"
+#include "tools/kyt/MidiFile.h"
 
 #include <algorithm>
 

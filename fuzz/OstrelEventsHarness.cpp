@@ -1,7 +1,6 @@
 // Event lists of any content into Ostrel.
-#include "EventListFuzz.h"
-
-#include <VaStringEdit.h>
+#include "bass-editor/VaStringEdit.h"
+#include "fuzz/EventListFuzz.h"
 
 void fuzz::fuzzOneInput(std::span<const std::uint8_t> input) {
     fuzzEventLists<VaStringEdit>(input);

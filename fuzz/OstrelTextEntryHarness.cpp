@@ -1,11 +1,10 @@
 // Text typed into Ostrel's parameters (request 27): the input is a sequence of [parameter,
 // length, bytes], each text of any bytes, terminated or not, in a buffer of the size hosts use
 // for parameter texts. A refused text changes nothing; an accepted one leaves a value 0..1.
-#include "FuzzInput.h"
-#include "HostEvents.h"
-#include "PluginUnderTest.h"
-
-#include <VaStringEdit.h>
+#include "bass-editor/VaStringEdit.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/HostEvents.h"
+#include "fuzz/PluginUnderTest.h"
 
 #include <memory>
 

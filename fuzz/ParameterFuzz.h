@@ -5,9 +5,9 @@
 // it is folded to one just around the parameter range.
 #pragma once
 
-#include "FuzzInput.h"
-#include "HostEvents.h"
-#include "PluginUnderTest.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/HostEvents.h"
+#include "fuzz/PluginUnderTest.h"
 
 #include <limits>
 

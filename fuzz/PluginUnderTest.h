@@ -2,10 +2,9 @@
 // its effect record (dispatch, parameter and replacing render entries), closed with request 1.
 #pragma once
 
-#include "FuzzCheck.h"
-
-#include <KytProtocol.h>
-#include <PluginEntry.h>
+#include "fuzz/FuzzCheck.h"
+#include "host/KytProtocol.h"
+#include "host/PluginEntry.h"
 
 #include <algorithm>
 #include <array>
@@ -44,8 +43,8 @@ public:
     static constexpr std::int32_t kMaxBlock = 512;
 
     template <class Effect> static PluginUnderTest create(float sampleRate) {
-        return PluginUnderTest(Kyt::createEffectRecord<Effect>(&PluginUnderTest::hostCallback),
-                               sampleRate);
+        return PluginUnderTest(
+            KytPlugin::createEffectRecord<Effect>(&PluginUnderTest::hostCallback), sampleRate);
     }
 
     PluginUnderTest(PluginUnderTest&& other) noexcept

@@ -1,8 +1,7 @@
 // Event lists of any content into Tarsk.
-#include "EventListFuzz.h"
-#include "TarskTables.h"
-
-#include <PellEdit.h>
+#include "fuzz/EventListFuzz.h"
+#include "fuzz/TarskTables.h"
+#include "synth-editor/PellEdit.h"
 
 void fuzz::fuzzOneInput(std::span<const std::uint8_t> input) {
     holdTarskTables();

@@ -1,8 +1,7 @@
 // Parameter indices and values of any kind into Tarsk, through the record and the text requests.
-#include "ParameterFuzz.h"
-#include "TarskTables.h"
-
-#include <PellEdit.h>
+#include "fuzz/ParameterFuzz.h"
+#include "fuzz/TarskTables.h"
+#include "synth-editor/PellEdit.h"
 
 void fuzz::fuzzOneInput(std::span<const std::uint8_t> input) {
     holdTarskTables();

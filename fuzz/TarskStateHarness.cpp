@@ -2,12 +2,11 @@
 // the program path (bit 0) or the bank path, the rest is the block. A refused block must leave
 // every program and channel setting as it was; an accepted one must play, and what Tarsk then
 // exports must import again to the same bytes.
-#include "FuzzInput.h"
-#include "HostEvents.h"
-#include "PluginUnderTest.h"
-#include "TarskTables.h"
-
-#include <PellEdit.h>
+#include "fuzz/FuzzInput.h"
+#include "fuzz/HostEvents.h"
+#include "fuzz/PluginUnderTest.h"
+#include "fuzz/TarskTables.h"
+#include "synth-editor/PellEdit.h"
 
 #include <vector>
 

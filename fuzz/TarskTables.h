@@ -2,7 +2,7 @@
 // the whole run keeps them from being rebuilt for every input.
 #pragma once
 
-#include <OscillatorTables.h>
+#include "synth/OscillatorTables.h"
 
 namespace fuzz {
 

@@ -1,7 +1,7 @@
 // Editor base defaults.
-#include "AEffEditor.h"
+#include "host/AEffEditor.h"
 
-#include "AudioEffect.h"
+#include "host/AudioEffect.h"
 
 AEffEditor::AEffEditor(AudioEffect* effect) noexcept : owner(effect) {
     if (owner)

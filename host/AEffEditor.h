@@ -2,7 +2,7 @@
 // that draw derive from it and build their window between openEditor and closeEditor.
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace Kyt {
+namespace KytPlugin {
 
 // Silences frames samples of each of the count channels; null arrays and channels are skipped.
 inline void clearChannels(float** channels, std::int32_t count, std::int32_t frames) noexcept {
@@ -16,4 +16,4 @@ inline void clearChannels(float** channels, std::int32_t count, std::int32_t fra
     }
 }
 
-} // namespace Kyt
+} // namespace KytPlugin

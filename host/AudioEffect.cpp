@@ -1,10 +1,10 @@
 // Effect base: record set-up, requests 0..24 and the base defaults that write texts.
-#include "AudioEffect.h"
+#include "host/AudioEffect.h"
 
-#include "AEffEditor.h"
-#include "BoundedText.h"
-#include "RecordEntries.h"
-#include "TextFormat.h"
+#include "host/AEffEditor.h"
+#include "host/BoundedText.h"
+#include "host/RecordEntries.h"
+#include "host/TextFormat.h"
 
 #include <cstring>
 
@@ -123,39 +123,40 @@ std::intptr_t AudioEffect::handleHostRequest(std::int32_t request, std::int32_t 
 }
 
 void AudioEffect::copyCurrentProgramName(char* name) noexcept {
-    Kyt::copyBounded(name, "", kProgramNameSize);
+    KytPlugin::copyBounded(name, "", kProgramNameSize);
 }
 
 void AudioEffect::copyParameterUnit(std::int32_t, char* text) noexcept {
-    Kyt::copyBounded(text, "", kParameterTextSize);
+    KytPlugin::copyBounded(text, "", kParameterTextSize);
 }
 
 void AudioEffect::copyParameterValueText(std::int32_t, char* text) noexcept {
-    Kyt::copyBounded(text, "", kParameterTextSize);
+    KytPlugin::copyBounded(text, "", kParameterTextSize);
 }
 
 void AudioEffect::copyParameterTitle(std::int32_t, char* text) noexcept {
-    Kyt::copyBounded(text, "", kParameterTextSize);
+    KytPlugin::copyBounded(text, "", kParameterTextSize);
 }
 
 void AudioEffect::formatDecibels(float gain, char* text, std::int32_t maxLen) noexcept {
-    Kyt::formatDecibels(gain, text, maxLen);
+    KytPlugin::formatDecibels(gain, text, maxLen);
 }
 
 void AudioEffect::formatFramesAsHertz(std::int32_t frames, char* text,
                                       std::int32_t maxLen) noexcept {
-    Kyt::formatFloat(frames == 0 ? 0.0f : sampleRate / static_cast<float>(frames), text, maxLen);
+    KytPlugin::formatFloat(frames == 0 ? 0.0f : sampleRate / static_cast<float>(frames), text,
+                           maxLen);
 }
 
 void AudioEffect::formatFramesAsMilliseconds(std::int32_t frames, char* text,
                                              std::int32_t maxLen) noexcept {
-    Kyt::formatFloat(static_cast<float>(frames) * 1000.0f / sampleRate, text, maxLen);
+    KytPlugin::formatFloat(static_cast<float>(frames) * 1000.0f / sampleRate, text, maxLen);
 }
 
 void AudioEffect::formatFloat(float value, char* text, std::int32_t maxLen) noexcept {
-    Kyt::formatFloat(value, text, maxLen);
+    KytPlugin::formatFloat(value, text, maxLen);
 }
 
 void AudioEffect::formatInteger(std::int32_t value, char* text, std::int32_t maxLen) noexcept {
-    Kyt::formatInteger(value, text, maxLen);
+    KytPlugin::formatInteger(value, text, maxLen);
 }

@@ -3,7 +3,7 @@
 // what they need; every other request gets the neutral answer defined here.
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <cstdint>
 #include <memory>

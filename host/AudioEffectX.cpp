@@ -1,8 +1,8 @@
 // Requests 25..79 and the extended base's defaults that do more than answer a constant.
-#include "AudioEffectX.h"
+#include "host/AudioEffectX.h"
 
-#include "AEffEditor.h"
-#include "ChannelLayouts.h"
+#include "host/AEffEditor.h"
+#include "host/ChannelLayouts.h"
 
 namespace {
 
@@ -144,18 +144,18 @@ std::int32_t AudioEffectX::pluginCategory() noexcept {
 }
 
 bool AudioEffectX::allocateChannelLayout(ChannelLayout** slot, std::int32_t count) noexcept {
-    return Kyt::allocateChannelLayout(slot, count);
+    return KytPlugin::allocateChannelLayout(slot, count);
 }
 
 bool AudioEffectX::releaseChannelLayout(ChannelLayout** slot) noexcept {
-    return Kyt::releaseChannelLayout(slot);
+    return KytPlugin::releaseChannelLayout(slot);
 }
 
 bool AudioEffectX::copyChannelDescriptor(ChannelDescriptor* to,
                                          const ChannelDescriptor* from) noexcept {
-    return Kyt::copyChannelDescriptor(to, from);
+    return KytPlugin::copyChannelDescriptor(to, from);
 }
 
 bool AudioEffectX::copyChannelLayout(ChannelLayout** to, const ChannelLayout* from) noexcept {
-    return Kyt::copyChannelLayout(to, from);
+    return KytPlugin::copyChannelLayout(to, from);
 }

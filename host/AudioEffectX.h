@@ -2,7 +2,7 @@
 // behind them with their neutral defaults, and the rest of the host-callback requests.
 #pragma once
 
-#include "AudioEffect.h"
+#include "host/AudioEffect.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace Kyt {
+namespace KytPlugin {
 
 // Writes text into out, cut to size - 1 characters and zero-terminated. A null out or a zero
 // size writes nothing.
@@ -24,4 +24,4 @@ inline std::string_view boundedView(const char* text, std::size_t size) noexcept
     return {text, strnlen(text, size - 1)};
 }
 
-} // namespace Kyt
+} // namespace KytPlugin

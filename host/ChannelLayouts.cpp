@@ -1,12 +1,12 @@
 // Channel layouts live in C memory: a header and a run of descriptors of host-given length.
-#include "ChannelLayouts.h"
+#include "host/ChannelLayouts.h"
 
-#include "BoundedText.h"
+#include "host/BoundedText.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace Kyt {
+namespace KytPlugin {
 namespace {
 
 // The declared array holds two descriptors; the allocation holds count of them.
@@ -71,4 +71,4 @@ bool copyChannelLayout(ChannelLayout** to, const ChannelLayout* from) noexcept {
     return copied;
 }
 
-} // namespace Kyt
+} // namespace KytPlugin

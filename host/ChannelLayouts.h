@@ -1,12 +1,12 @@
 // Allocating and copying the host's channel-layout records (requests 42 and 69).
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace Kyt {
+namespace KytPlugin {
 
 [[nodiscard]] constexpr std::size_t channelLayoutSize(std::int32_t count) noexcept {
     return kChannelLayoutHeaderSize + sizeof(ChannelDescriptor) * static_cast<std::size_t>(count);
@@ -27,4 +27,4 @@ bool releaseChannelLayout(ChannelLayout** slot) noexcept;
 // Replaces *to with a fresh copy of from; true only when every step succeeded.
 [[nodiscard]] bool copyChannelLayout(ChannelLayout** to, const ChannelLayout* from) noexcept;
 
-} // namespace Kyt
+} // namespace KytPlugin

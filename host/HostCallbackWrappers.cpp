@@ -1,6 +1,6 @@
 // Requests an effect sends to its host. Each checks for a callback (answering a fixed default
 // without one), sends its arguments and converts the host's pointer-sized answer.
-#include "AudioEffectX.h"
+#include "host/AudioEffectX.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // its record.
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <new>
 
-namespace Kyt {
+namespace KytPlugin {
 
 // Asks the host's protocol version and creates an Effect(callback) when the host answers
 // non-zero. Null for a null callback, a version answer of 0 or a failed construction.
@@ -23,4 +23,4 @@ template <class Effect>
     }
 }
 
-} // namespace Kyt
+} // namespace KytPlugin

@@ -1,8 +1,8 @@
 // Record entries: no work of their own, since the render and parameter entries run on the
 // audio thread once per block or automation step.
-#include "RecordEntries.h"
+#include "host/RecordEntries.h"
 
-#include "AudioEffect.h"
+#include "host/AudioEffect.h"
 
 namespace RecordEntries {
 namespace {

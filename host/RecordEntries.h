@@ -2,7 +2,7 @@
 // record's effectObject and calls one virtual operation with the arguments unchanged.
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 // Number texts for hosts, built in a scratch buffer and then cut to the caller's length.
-#include "TextFormat.h"
+#include "host/TextFormat.h"
 
-#include "BoundedText.h"
+#include "host/BoundedText.h"
 
 #include <cmath>
 #include <cstddef>
 #include <string_view>
 
-namespace Kyt {
+namespace KytPlugin {
 namespace {
 
 constexpr int kPrecision = 8;
@@ -96,4 +96,4 @@ void formatInteger(std::int32_t value, char* text, std::int32_t maxLen) noexcept
                 bufferSize(maxLen));
 }
 
-} // namespace Kyt
+} // namespace KytPlugin

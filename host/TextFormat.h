@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Kyt {
+namespace KytPlugin {
 
 // Eight characters of precision: 0 gives "0.000000", -6 gives "-6.00000"; "Huge!" past
 // 99999999 (9999999 when negative).
@@ -17,4 +17,4 @@ void formatDecibels(float gain, char* text, std::int32_t maxLen) noexcept;
 // Decimal digits with a leading '-' when negative; "Huge!" from 100000000 up.
 void formatInteger(std::int32_t value, char* text, std::int32_t maxLen) noexcept;
 
-} // namespace Kyt
+} // namespace KytPlugin

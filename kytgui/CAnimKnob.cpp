@@ -1,7 +1,7 @@
 // Picking the film-strip frame of a value.
-#include "CAnimKnob.h"
+#include "kytgui/CAnimKnob.h"
 
-#include "CDrawContext.h"
+#include "kytgui/CDrawContext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // A knob that shows one frame of a film-strip bitmap for its value.
 #pragma once
 
-#include "CKnob.h"
-#include "IMultiBitmapControl.h"
+#include "kytgui/CKnob.h"
+#include "kytgui/IMultiBitmapControl.h"
 
 namespace KYTGUI {
 

@@ -1,8 +1,8 @@
 // Fading the splash view in and out from the frame's idle.
-#include "CAnimationSplashScreen.h"
+#include "kytgui/CAnimationSplashScreen.h"
 
-#include "CDrawContext.h"
-#include "CFrame.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFrame.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // bitmap.
 #pragma once
 
-#include "CSplashScreen.h"
+#include "kytgui/CSplashScreen.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Bitmaps decoded from the module's resource table.
-#include "CBitmap.h"
+#include "kytgui/CBitmap.h"
 
-#include "CDrawContext.h"
-#include "ImageDecoder.h"
-#include "ResourceLookup.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/ImageDecoder.h"
+#include "resources/ResourceLookup.h"
 
 #include <atomic>
 

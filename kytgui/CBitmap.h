@@ -1,10 +1,10 @@
 // An image from the module's resources, shared by every view that shows it.
 #pragma once
 
-#include "CBaseObject.h"
-#include "CairoHandles.h"
-#include "Geometry.h"
-#include "ResourceRef.h"
+#include "kytgui/CBaseObject.h"
+#include "kytgui/CairoHandles.h"
+#include "kytgui/Geometry.h"
+#include "kytgui/ResourceRef.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Drawing the check box and toggling it on release.
-#include "CCheckBox.h"
+#include "kytgui/CCheckBox.h"
 
-#include "CDrawContext.h"
+#include "kytgui/CDrawContext.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // state at 0.5), or six frames of a bitmap.
 #pragma once
 
-#include "CControl.h"
-#include "CFont.h"
-#include "RgbaColor.h"
+#include "kytgui/CControl.h"
+#include "kytgui/CFont.h"
+#include "kytgui/RgbaColor.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Value semantics of controls and the order in which edits are reported.
-#include "CControl.h"
+#include "kytgui/CControl.h"
 
-#include "CFrame.h"
+#include "kytgui/CFrame.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // changes to its listener.
 #pragma once
 
-#include "CControlListener.h"
-#include "CView.h"
-#include "IDependency.h"
+#include "kytgui/CControlListener.h"
+#include "kytgui/CView.h"
+#include "kytgui/IDependency.h"
 
 #include <cstdint>
 

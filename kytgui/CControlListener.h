@@ -2,7 +2,7 @@
 // description reader also asks while it builds views.
 #pragma once
 
-#include "ButtonState.h"
+#include "kytgui/ButtonState.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,10 +1,10 @@
 // Drawing through cairo.
-#include "CDrawContext.h"
+#include "kytgui/CDrawContext.h"
 
-#include "CFont.h"
-#include "CairoHandles.h"
-#include "FontCache.h"
-#include "Utf8.h"
+#include "kytgui/CFont.h"
+#include "kytgui/CairoHandles.h"
+#include "kytgui/FontCache.h"
+#include "kytgui/Utf8.h"
 
 #include <cmath>
 #include <numbers>

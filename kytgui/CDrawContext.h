@@ -2,9 +2,9 @@
 // with a global alpha that multiplies everything drawn.
 #pragma once
 
-#include "Geometry.h"
-#include "RgbaColor.h"
-#include "Shared.h"
+#include "kytgui/Geometry.h"
+#include "kytgui/RgbaColor.h"
+#include "kytgui/Shared.h"
 
 #include <span>
 #include <string_view>

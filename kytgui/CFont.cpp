@@ -1,8 +1,8 @@
 // A font resolved lazily through the process-wide font cache.
-#include "CFont.h"
+#include "kytgui/CFont.h"
 
-#include "FontCache.h"
-#include "Utf8.h"
+#include "kytgui/FontCache.h"
+#include "kytgui/Utf8.h"
 
 #include <string>
 

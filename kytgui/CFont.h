@@ -1,7 +1,7 @@
 // A font the views draw text with: family, size in pixels and style bits.
 #pragma once
 
-#include "CBaseObject.h"
+#include "kytgui/CBaseObject.h"
 
 #include <cstdint>
 #include <string>

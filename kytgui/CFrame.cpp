@@ -1,7 +1,7 @@
 // Event routing, focus, the modal view and the redraw cycle of the root view.
-#include "CFrame.h"
+#include "kytgui/CFrame.h"
 
-#include "CDrawContext.h"
+#include "kytgui/CDrawContext.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,10 +38,12 @@ private:
     CFrame& frame_;
 };
 
-CFrame::CFrame(const ViewRect& size, void* parentWindow, KYTGUIEditorInterface* editor)
+CFrame::CFrame(const ViewRect& size, void* parentWindow, KYTGUIEditorInterface* editor,
+               PlatformWindowFactory windowFactory)
     : CViewContainer(size.movedTo({0, 0})), editor_(editor), clock_(steadyMilliseconds) {
     attachTo(nullptr, this);
-    window_ = createPlatformWindow(*this, parentWindow, size.width(), size.height());
+    if (windowFactory)
+        window_ = windowFactory(*this, parentWindow, size.width(), size.height());
     markDirty(true);
 }
 

@@ -3,9 +3,9 @@
 // redraw cycle from the editor's idle.
 #pragma once
 
-#include "CViewContainer.h"
-#include "IPlatformWindow.h"
-#include "KYTGUIEditorInterface.h"
+#include "kytgui/CViewContainer.h"
+#include "kytgui/IPlatformWindow.h"
+#include "kytgui/KYTGUIEditorInterface.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,10 +16,11 @@ namespace KYTGUI {
 
 class CFrame : public CViewContainer, public IPlatformFrame {
 public:
-    // Creates the platform window at once: a child of parentWindow (the host's window id), or
-    // an offscreen window when parentWindow is null. Check platformWindow() for failure.
-    // The frame is placed at (0, 0) with the size of size.
-    CFrame(const ViewRect& size, void* parentWindow, KYTGUIEditorInterface* editor);
+    // Creates the platform window at once through windowFactory, inside parentWindow (the
+    // host's window id, or null). Check platformWindow() for failure; a null factory makes a
+    // frame without a window. The frame is placed at (0, 0) with the size of size.
+    CFrame(const ViewRect& size, void* parentWindow, KYTGUIEditorInterface* editor,
+           PlatformWindowFactory windowFactory);
 
     // Removes and releases every view, destroys the window and drops the creator's reference.
     void closeFrame();

@@ -1,7 +1,7 @@
 // The momentary button's press, release and drawing.
-#include "CKickButton.h"
+#include "kytgui/CKickButton.h"
 
-#include "CDrawContext.h"
+#include "kytgui/CDrawContext.h"
 
 namespace KYTGUI {
 

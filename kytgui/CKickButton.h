@@ -2,8 +2,8 @@
 // minimum on release.
 #pragma once
 
-#include "CControl.h"
-#include "IMultiBitmapControl.h"
+#include "kytgui/CControl.h"
+#include "kytgui/IMultiBitmapControl.h"
 
 namespace KYTGUI {
 

@@ -1,9 +1,9 @@
 // Knob geometry, drawing and the two ways of dragging it.
-#include "CKnob.h"
+#include "kytgui/CKnob.h"
 
-#include "CDrawContext.h"
-#include "CFrame.h"
-#include "ValueSteps.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/ValueSteps.h"
 
 #include <algorithm>
 #include <array>

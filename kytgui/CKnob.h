@@ -2,8 +2,8 @@
 // linear drags, the wheel and the arrow keys.
 #pragma once
 
-#include "CControl.h"
-#include "RgbaColor.h"
+#include "kytgui/CControl.h"
+#include "kytgui/RgbaColor.h"
 
 #include <cstdint>
 #include <numbers>

@@ -1,7 +1,7 @@
 // Menu entries and what a user may do with them.
-#include "CMenuItem.h"
+#include "kytgui/CMenuItem.h"
 
-#include "COptionMenu.h"
+#include "kytgui/COptionMenu.h"
 
 namespace KYTGUI {
 

@@ -1,7 +1,7 @@
 // One entry of an option menu: a title, flags, a check mark and an optional sub-menu.
 #pragma once
 
-#include "Shared.h"
+#include "kytgui/Shared.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Switching and drawing the two-state button.
-#include "COnOffButton.h"
+#include "kytgui/COnOffButton.h"
 
-#include "CDrawContext.h"
+#include "kytgui/CDrawContext.h"
 
 #include <cmath>
 

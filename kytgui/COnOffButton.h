@@ -1,7 +1,7 @@
 // A two-state button: the upper half of its bitmap while off, the lower half while on.
 #pragma once
 
-#include "CControl.h"
+#include "kytgui/CControl.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Entries of an option menu, opening its pop-up and taking the choice.
-#include "COptionMenu.h"
+#include "kytgui/COptionMenu.h"
 
-#include "CFrame.h"
-#include "COptionMenuPopup.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/COptionMenuPopup.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // from; the value is the index of the entry chosen.
 #pragma once
 
-#include "CMenuItem.h"
-#include "CParamDisplay.h"
+#include "kytgui/CMenuItem.h"
+#include "kytgui/CParamDisplay.h"
 
 #include <cstdint>
 #include <memory>

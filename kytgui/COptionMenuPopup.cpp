@@ -1,8 +1,8 @@
 // Layout, drawing and handling of the popped-up menu boxes.
-#include "COptionMenuPopup.h"
+#include "kytgui/COptionMenuPopup.h"
 
-#include "CDrawContext.h"
-#include "CFrame.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFrame.h"
 
 #include <algorithm>
 #include <cmath>

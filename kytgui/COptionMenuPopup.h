@@ -3,8 +3,8 @@
 // Escape dismisses it; it holds the keyboard focus while open.
 #pragma once
 
-#include "COptionMenu.h"
-#include "CView.h"
+#include "kytgui/COptionMenu.h"
+#include "kytgui/CView.h"
 
 #include <cstdint>
 #include <vector>

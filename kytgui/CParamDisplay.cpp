@@ -1,5 +1,5 @@
 // Drawing a display: background, frame or bevel, then its text.
-#include "CParamDisplay.h"
+#include "kytgui/CParamDisplay.h"
 
 #include <cstdio>
 

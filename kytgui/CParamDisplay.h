@@ -2,10 +2,10 @@
 // base of labels, text fields and option menus.
 #pragma once
 
-#include "CControl.h"
-#include "CDrawContext.h"
-#include "CFont.h"
-#include "RgbaColor.h"
+#include "kytgui/CControl.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFont.h"
+#include "kytgui/RgbaColor.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // The slider's handle travel, drawing and dragging.
-#include "CSlider.h"
+#include "kytgui/CSlider.h"
 
-#include "CDrawContext.h"
-#include "ValueSteps.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/ValueSteps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // background, optionally with a drawn back, frame and value bar.
 #pragma once
 
-#include "CControl.h"
-#include "RgbaColor.h"
+#include "kytgui/CControl.h"
+#include "kytgui/RgbaColor.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Showing and closing the splash view.
-#include "CSplashScreen.h"
+#include "kytgui/CSplashScreen.h"
 
-#include "CFrame.h"
+#include "kytgui/CFrame.h"
 
 namespace KYTGUI {
 

@@ -2,8 +2,8 @@
 // on the picture closes it again.
 #pragma once
 
-#include "CControl.h"
-#include "CSplashView.h"
+#include "kytgui/CControl.h"
+#include "kytgui/CSplashView.h"
 
 namespace KYTGUI {
 

@@ -1,5 +1,5 @@
 // The splash view reports a click and nothing else.
-#include "CSplashView.h"
+#include "kytgui/CSplashView.h"
 
 namespace KYTGUI {
 

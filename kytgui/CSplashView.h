@@ -2,7 +2,7 @@
 // reports to its listener (the splash screen, which then closes it).
 #pragma once
 
-#include "CControl.h"
+#include "kytgui/CControl.h"
 
 namespace KYTGUI {
 

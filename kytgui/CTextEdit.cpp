@@ -1,8 +1,8 @@
 // Opening, feeding and closing the in-place field of a text edit.
-#include "CTextEdit.h"
+#include "kytgui/CTextEdit.h"
 
-#include "CFrame.h"
-#include "CViewContainer.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/CViewContainer.h"
 
 namespace KYTGUI {
 

@@ -2,8 +2,8 @@
 // click elsewhere ends the edit and keeps the text, Escape drops it.
 #pragma once
 
-#include "CTextEditField.h"
-#include "CTextLabel.h"
+#include "kytgui/CTextEditField.h"
+#include "kytgui/CTextLabel.h"
 
 #include <cstdint>
 #include <string>

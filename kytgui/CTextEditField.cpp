@@ -1,5 +1,5 @@
 // Editing keys, caret placement and the drawing of the in-place text field.
-#include "CTextEditField.h"
+#include "kytgui/CTextEditField.h"
 
 #include <algorithm>
 #include <cmath>

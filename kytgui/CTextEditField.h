@@ -2,11 +2,11 @@
 // selection, scrolled so the caret stays in view. Drawn by the toolkit, no window of its own.
 #pragma once
 
-#include "CDrawContext.h"
-#include "CFont.h"
-#include "CView.h"
-#include "RgbaColor.h"
-#include "TextEditBuffer.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFont.h"
+#include "kytgui/CView.h"
+#include "kytgui/RgbaColor.h"
+#include "kytgui/TextEditBuffer.h"
 
 namespace KYTGUI {
 

@@ -1,7 +1,7 @@
 // Labels and cutting their text to the space there is.
-#include "CTextLabel.h"
+#include "kytgui/CTextLabel.h"
 
-#include "Utf8.h"
+#include "kytgui/Utf8.h"
 
 namespace KYTGUI {
 namespace {

@@ -1,7 +1,7 @@
 // A display that shows a text of its own, cut at the head or the tail when it does not fit.
 #pragma once
 
-#include "CParamDisplay.h"
+#include "kytgui/CParamDisplay.h"
 
 #include <cstdint>
 #include <string>

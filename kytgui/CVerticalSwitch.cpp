@@ -1,7 +1,7 @@
 // Positions of the vertical switch from the pointer, and their frames.
-#include "CVerticalSwitch.h"
+#include "kytgui/CVerticalSwitch.h"
 
-#include "CDrawContext.h"
+#include "kytgui/CDrawContext.h"
 
 #include <algorithm>
 #include <cmath>

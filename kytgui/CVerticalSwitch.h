@@ -2,8 +2,8 @@
 // film-strip bitmap.
 #pragma once
 
-#include "CControl.h"
-#include "IMultiBitmapControl.h"
+#include "kytgui/CControl.h"
+#include "kytgui/IMultiBitmapControl.h"
 
 #include <cstdint>
 

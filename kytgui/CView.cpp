@@ -1,9 +1,9 @@
 // Plain views: geometry, flags, background bitmap and the default answers to events.
-#include "CView.h"
+#include "kytgui/CView.h"
 
-#include "CDrawContext.h"
-#include "CFrame.h"
-#include "CViewContainer.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/CViewContainer.h"
 
 namespace KYTGUI {
 

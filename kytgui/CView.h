@@ -2,13 +2,13 @@
 // itself and may answer mouse, wheel and key events.
 #pragma once
 
-#include "ButtonState.h"
-#include "CBaseObject.h"
-#include "CBitmap.h"
-#include "EditorKeyCode.h"
-#include "Geometry.h"
-#include "Shared.h"
-#include "ViewAttributes.h"
+#include "kytgui/ButtonState.h"
+#include "kytgui/CBaseObject.h"
+#include "kytgui/CBitmap.h"
+#include "kytgui/EditorKeyCode.h"
+#include "kytgui/Geometry.h"
+#include "kytgui/Shared.h"
+#include "kytgui/ViewAttributes.h"
 
 #include <cstdint>
 

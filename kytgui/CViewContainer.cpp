@@ -1,10 +1,10 @@
 // Children: ownership, drawing in list order and hit testing in reverse order.
-#include "CViewContainer.h"
+#include "kytgui/CViewContainer.h"
 
-#include "CControl.h"
-#include "CControlListener.h"
-#include "CDrawContext.h"
-#include "CFrame.h"
+#include "kytgui/CControl.h"
+#include "kytgui/CControlListener.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFrame.h"
 
 #include <algorithm>
 

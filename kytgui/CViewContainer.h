@@ -2,8 +2,8 @@
 // hit last.
 #pragma once
 
-#include "CView.h"
-#include "RgbaColor.h"
+#include "kytgui/CView.h"
+#include "kytgui/RgbaColor.h"
 
 #include <span>
 #include <vector>

@@ -1,8 +1,8 @@
 // Faces come from fontconfig's best match for family and style, opened through cairo's
 // FreeType backend; sizes are cached on top so measuring text needs no drawing context.
-#include "FontCache.h"
+#include "kytgui/FontCache.h"
 
-#include "CFont.h"
+#include "kytgui/CFont.h"
 
 #include <cairo-ft.h>
 

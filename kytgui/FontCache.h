@@ -2,7 +2,7 @@
 // size; and whether a family is installed at all.
 #pragma once
 
-#include "CairoHandles.h"
+#include "kytgui/CairoHandles.h"
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
 // Dependents of an object and the broadcast of its changes.
-#include "IDependency.h"
+#include "kytgui/IDependency.h"
 
 #include <algorithm>
 

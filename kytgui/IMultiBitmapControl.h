@@ -2,7 +2,7 @@
 // y = k * frameHeight.
 #pragma once
 
-#include "CBitmap.h"
+#include "kytgui/CBitmap.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // window calls, and the window operations the frame uses.
 #pragma once
 
-#include "ButtonState.h"
-#include "EditorKeyCode.h"
-#include "Geometry.h"
+#include "kytgui/ButtonState.h"
+#include "kytgui/EditorKeyCode.h"
+#include "kytgui/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,9 +61,11 @@ public:
     virtual bool isAlive() const = 0;
 };
 
-// A child window of parentWindow (a window id of the host's display), or an offscreen window
-// when parentWindow is null. Null when the window system cannot be reached.
-[[nodiscard]] std::unique_ptr<IPlatformWindow>
-createPlatformWindow(IPlatformFrame& frame, void* parentWindow, double width, double height);
+// Makes the window of a frame inside parentWindow (the host's window id; null for none), in
+// logical pixels. Answers null when the window system cannot be reached. The core never names
+// a window system: whoever creates a frame passes one of these (see kytgui/platform/).
+using PlatformWindowFactory = std::unique_ptr<IPlatformWindow> (*)(IPlatformFrame& frame,
+                                                                   void* parentWindow, double width,
+                                                                   double height);
 
 } // namespace KYTGUI

@@ -1,6 +1,6 @@
 // PNG through cairo's stream reader; BMP through stb_image, compiled in statically and limited
 // to that one format.
-#include "ImageDecoder.h"
+#include "kytgui/ImageDecoder.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Decodes the bytes of a PNG (with alpha) or a 24- or 32-bit BMP into a cairo image.
 #pragma once
 
-#include "CairoHandles.h"
+#include "kytgui/CairoHandles.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 // What the frame asks of the editor that owns it.
 #pragma once
 
-#include "Geometry.h"
+#include "kytgui/Geometry.h"
 
 #include <cstdint>
 

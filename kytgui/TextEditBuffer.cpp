@@ -1,7 +1,7 @@
 // Caret movement, selection and edits on UTF-8 character boundaries.
-#include "TextEditBuffer.h"
+#include "kytgui/TextEditBuffer.h"
 
-#include "Utf8.h"
+#include "kytgui/Utf8.h"
 
 #include <algorithm>
 

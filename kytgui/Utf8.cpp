@@ -1,5 +1,5 @@
 // UTF-8 validation after the Unicode standard's table of well-formed byte sequences.
-#include "Utf8.h"
+#include "kytgui/Utf8.h"
 
 namespace KYTGUI {
 namespace {

@@ -1,8 +1,8 @@
 // Steps of the wheel and the arrow keys that knobs and sliders share.
 #pragma once
 
-#include "CControl.h"
-#include "EditorKeyCode.h"
+#include "kytgui/CControl.h"
+#include "kytgui/EditorKeyCode.h"
 
 namespace KYTGUI {
 

@@ -1,5 +1,5 @@
 // The tagged byte blocks of a view.
-#include "ViewAttributes.h"
+#include "kytgui/ViewAttributes.h"
 
 #include <algorithm>
 

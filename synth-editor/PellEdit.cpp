@@ -1,7 +1,7 @@
 // The synthesizer and its editor.
-#include "PellEdit.h"
+#include "synth-editor/PellEdit.h"
 
-#include "PellEditor.h"
+#include "synth-editor/PellEditor.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // Tarsk as the entry function creates it: the synthesizer with its editor.
 #pragma once
 
-#include "Pell.h"
+#include "synth/Pell.h"
 
 namespace Halvern {
 

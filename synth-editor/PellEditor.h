@@ -1,8 +1,8 @@
 // Tarsk's editor. It has no views yet, so it offers the host no window: opening answers false.
 #pragma once
 
-#include "AEffEditor.h"
-#include "Pell.h"
+#include "host/AEffEditor.h"
+#include "synth/Pell.h"
 
 namespace Halvern {
 

@@ -1,8 +1,8 @@
 // Tarsk's entry function, the one symbol the library exports.
-#include "PellEdit.h"
-#include "PluginEntry.h"
+#include "host/PluginEntry.h"
+#include "synth-editor/PellEdit.h"
 
 extern "C" [[gnu::visibility("default")]] EffectRecord*
 KytPluginMain(HostCallback callback) noexcept {
-    return Kyt::createEffectRecord<Halvern::PellEdit>(callback);
+    return KytPlugin::createEffectRecord<Halvern::PellEdit>(callback);
 }

@@ -1,5 +1,5 @@
 // Envelope settings, segment lengths, block buffer and curve tables.
-#include "ADSR.h"
+#include "synth/ADSR.h"
 
 #include <algorithm>
 #include <cmath>

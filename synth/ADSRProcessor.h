@@ -3,7 +3,7 @@
 // the next voice renders.
 #pragma once
 
-#include "ADSR.h"
+#include "synth/ADSR.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Writing and reading Tarsk's state blocks byte by byte, so the layout holds on any processor.
-#include "BankFormat.h"
+#include "synth/BankFormat.h"
 
-#include "ProgramFields.h"
+#include "synth/ProgramFields.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,9 +3,8 @@
 // inside the library uses the bank layout followed by 16 zero bytes.
 #pragma once
 
-#include "ProgramRecord.h"
-
-#include <Voicer.h>
+#include "synth/ProgramRecord.h"
+#include "voicer/Voicer.h"
 
 #include <array>
 #include <cstddef>

@@ -2,9 +2,8 @@
 // through the same two.
 #pragma once
 
-#include "PellADSR.h"
-
-#include <Voicer.h>
+#include "synth/PellADSR.h"
+#include "voicer/Voicer.h"
 
 #include <array>
 

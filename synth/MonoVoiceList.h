@@ -2,7 +2,7 @@
 // from. A new voice joining a full list makes the oldest voice not yet on its way out fade.
 #pragma once
 
-#include "ProgramVoice.h"
+#include "synth/ProgramVoice.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Oscillator tables: additive construction of the band-limited sets and the choice of a version.
-#include "OscillatorTables.h"
+#include "synth/OscillatorTables.h"
 
 #include <algorithm>
 #include <cmath>

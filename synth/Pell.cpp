@@ -1,9 +1,9 @@
 // Tarsk towards the host: construction, audio, events and identity.
-#include "Pell.h"
+#include "synth/Pell.h"
 
-#include "AudioBuffers.h"
-#include "BoundedText.h"
-#include "PellVoice.h"
+#include "host/AudioBuffers.h"
+#include "host/BoundedText.h"
+#include "synth/PellVoice.h"
 
 #include <cstdio>
 #include <string_view>
@@ -20,7 +20,7 @@ Pell::Pell(HostCallback hostCallback) noexcept : Pell(hostCallback, &PellVoice::
 
 Pell::Pell(HostCallback hostCallback, PellVoices::VoiceFactory makeVoice) noexcept
     : AudioEffectX(hostCallback, kProgramCount, kParameterCount) {
-    Kyt::copyBounded(programName, kDefaultProgramName, sizeof programName);
+    KytPlugin::copyBounded(programName, kDefaultProgramName, sizeof programName);
     lastReportedMidiProgram.fill(-1);
     if (hostCallback) {
         declareInstrument(true);
@@ -83,7 +83,7 @@ void Pell::renderReplacing(float** inputs, float** outputs, std::int32_t frames)
     if (engine) {
         engine->renderVoicesReplacing(inputs, outputs, frames);
     } else {
-        Kyt::clearChannels(outputs, record.outputCount, frames);
+        KytPlugin::clearChannels(outputs, record.outputCount, frames);
     }
 }
 
@@ -112,11 +112,12 @@ void Pell::selectProgram(std::int32_t program) noexcept {
 }
 
 void Pell::renameCurrentProgram(const char* name) noexcept {
-    Kyt::copyBounded(programName, Kyt::boundedView(name, kProgramNameSize), sizeof programName);
+    KytPlugin::copyBounded(programName, KytPlugin::boundedView(name, kProgramNameSize),
+                           sizeof programName);
 }
 
 void Pell::copyCurrentProgramName(char* name) noexcept {
-    Kyt::copyBounded(name, programName, kProgramNameSize);
+    KytPlugin::copyBounded(name, programName, kProgramNameSize);
 }
 
 bool Pell::copyProgramNameAt(std::int32_t, std::int32_t index, char* name) noexcept {
@@ -124,7 +125,7 @@ bool Pell::copyProgramNameAt(std::int32_t, std::int32_t index, char* name) noexc
         return false;
     }
     VoiceGuard::Holder hold(engine->voiceGuard());
-    Kyt::copyBounded(name, engine->program(index).nameText(), kProgramNameSize);
+    KytPlugin::copyBounded(name, engine->program(index).nameText(), kProgramNameSize);
     return true;
 }
 
@@ -137,17 +138,17 @@ bool Pell::describeOutput(std::int32_t index, PinInfo* info) noexcept {
 }
 
 bool Pell::copyEffectName(char* name) noexcept {
-    Kyt::copyBounded(name, "Tarsk", kNameTextSize);
+    KytPlugin::copyBounded(name, "Tarsk", kNameTextSize);
     return true;
 }
 
 bool Pell::copyMakerName(char* name) noexcept {
-    Kyt::copyBounded(name, "Halvern", kNameTextSize);
+    KytPlugin::copyBounded(name, "Halvern", kNameTextSize);
     return true;
 }
 
 bool Pell::copyProductName(char* name) noexcept {
-    Kyt::copyBounded(name, "Tarsk Soft Synth", kNameTextSize);
+    KytPlugin::copyBounded(name, "Tarsk Soft Synth", kNameTextSize);
     return true;
 }
 
@@ -156,7 +157,7 @@ std::int32_t Pell::makerVersion() noexcept {
 }
 
 std::int32_t Pell::supportsCapability(const char* capability) noexcept {
-    const std::string_view text = Kyt::boundedView(capability, kNameTextSize);
+    const std::string_view text = KytPlugin::boundedView(capability, kNameTextSize);
     for (std::string_view supported :
          {"sendKytEvents", "sendKytMidiEvent", "receiveKytEvents", "receiveKytMidiEvent"}) {
         if (text == supported)

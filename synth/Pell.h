@@ -4,11 +4,11 @@
 // uses.
 #pragma once
 
-#include "AudioEffectX.h"
-#include "ChannelEnvelopes.h"
-#include "MonoVoiceList.h"
-#include "PellVoices.h"
-#include "ProgramParameters.h"
+#include "host/AudioEffectX.h"
+#include "synth/ChannelEnvelopes.h"
+#include "synth/MonoVoiceList.h"
+#include "synth/PellVoices.h"
+#include "synth/ProgramParameters.h"
 
 #include <array>
 #include <atomic>

@@ -1,5 +1,5 @@
 // The synthesizer's envelope: setting rules and block rendering.
-#include "PellADSR.h"
+#include "synth/PellADSR.h"
 
 #include <algorithm>
 #include <cmath>

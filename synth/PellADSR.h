@@ -2,7 +2,7 @@
 // block so that a setting changed during a block is heard from the next one.
 #pragma once
 
-#include "ADSR.h"
+#include "synth/ADSR.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Tarsk's parameters towards the host and the editor: the host index scheme, titles, the
 // editor's path with its reports to the host, and program renaming.
-#include "Pell.h"
+#include "synth/Pell.h"
 
-#include "BoundedText.h"
+#include "host/BoundedText.h"
 
 #include <cmath>
 
@@ -54,15 +54,15 @@ void Pell::writeParameterAndNotify(std::int32_t id, float value) noexcept {
 }
 
 void Pell::copyParameterUnit(std::int32_t, char* text) noexcept {
-    Kyt::copyBounded(text, " ", kParameterTextSize);
+    KytPlugin::copyBounded(text, " ", kParameterTextSize);
 }
 
 void Pell::copyParameterValueText(std::int32_t, char* text) noexcept {
-    Kyt::copyBounded(text, " ", kParameterTextSize);
+    KytPlugin::copyBounded(text, " ", kParameterTextSize);
 }
 
 void Pell::copyParameterTitle(std::int32_t index, char* text) noexcept {
-    Kyt::copyBounded(
+    KytPlugin::copyBounded(
         text, isHostIndex(index) ? kProgramParameters[index % kProgramParameterCount].title : "",
         kParameterTextSize);
 }
@@ -91,7 +91,7 @@ void Pell::renameProgram(std::int32_t index, const char* text) noexcept {
         return;
     }
     VoiceGuard::Holder hold(engine->voiceGuard());
-    engine->renameProgram(index, Kyt::boundedView(text, kProgramNameSize));
+    engine->renameProgram(index, KytPlugin::boundedView(text, kProgramNameSize));
 }
 
 } // namespace Halvern

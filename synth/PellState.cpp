@@ -1,9 +1,7 @@
 // Tarsk's state blocks towards the host, and the factory bank every instance starts from.
-#include "Pell.h"
-
-#include "BankFormat.h"
-
-#include <ResourceLookup.h>
+#include "resources/ResourceLookup.h"
+#include "synth/BankFormat.h"
+#include "synth/Pell.h"
 
 #include <new>
 

@@ -1,10 +1,10 @@
 // The voice's note life (start with glide, release, quick fade when stolen), its three updates
 // and the block render that picks one specialised frame loop per block.
-#include "PellVoice.h"
+#include "synth/PellVoice.h"
 
-#include "Pell.h"
-#include "PellVoices.h"
-#include "VectorFourPole.h"
+#include "synth/Pell.h"
+#include "synth/PellVoices.h"
+#include "synth/VectorFourPole.h"
 
 #include <algorithm>
 #include <array>
@@ -327,8 +327,8 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
         procedure = FrameProcedure::glide;
     } else if (sources.osc3ModAmount == 0.0 && sources.noiseModAmount == 0.0 &&
                sources.noiseGain == 0.0) {
-        procedure = sources.osc3.gain == 0.0 ? FrameProcedure::twoOscillators
-                                              : FrameProcedure::plain;
+        procedure =
+            sources.osc3.gain == 0.0 ? FrameProcedure::twoOscillators : FrameProcedure::plain;
     }
 
     // A host may leave outputs unconnected. With one of the pair missing the loops write the

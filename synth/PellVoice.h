@@ -4,11 +4,11 @@
 // read only those.
 #pragma once
 
-#include "ADSRProcessor.h"
-#include "FourLanes.h"
-#include "PellVoiceFrames.h"
-#include "ProgramVoice.h"
-#include "VoiceFilter.h"
+#include "synth/ADSRProcessor.h"
+#include "synth/FourLanes.h"
+#include "synth/PellVoiceFrames.h"
+#include "synth/ProgramVoice.h"
+#include "synth/VoiceFilter.h"
 
 #include <cstdint>
 #include <memory>

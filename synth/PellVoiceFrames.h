@@ -4,8 +4,8 @@
 // nothing per frame.
 #pragma once
 
-#include "NoiseReader.h"
-#include "OscillatorTables.h"
+#include "synth/OscillatorTables.h"
+#include "voicer/NoiseReader.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The engine's channels: construction, the sample rate, channel refresh, copy, paste and
 // compare, MIDI program changes and controllers, glide memories, mono lists and the render pass.
-#include "PellVoices.h"
+#include "synth/PellVoices.h"
 
-#include "Pell.h"
+#include "synth/Pell.h"
 
 #include <algorithm>
 #include <numbers>

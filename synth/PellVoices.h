@@ -4,15 +4,14 @@
 // lists the voices use.
 #pragma once
 
-#include "BankFormat.h"
-#include "ChannelEnvelopes.h"
-#include "MonoVoiceList.h"
-#include "OscillatorTables.h"
-#include "ProgramParameters.h"
-#include "ProgramRecord.h"
-#include "ProgramVoice.h"
-
-#include <Voicer.h>
+#include "synth/BankFormat.h"
+#include "synth/ChannelEnvelopes.h"
+#include "synth/MonoVoiceList.h"
+#include "synth/OscillatorTables.h"
+#include "synth/ProgramParameters.h"
+#include "synth/ProgramRecord.h"
+#include "synth/ProgramVoice.h"
+#include "voicer/Voicer.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
 // The engine's side of the state blocks: its channel settings in bank units, and programs
 // arriving from a bank or a program block.
-#include "PellVoices.h"
+#include "synth/PellVoices.h"
 
 namespace Halvern {
 

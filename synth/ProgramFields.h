@@ -1,7 +1,7 @@
 // The fields of a program in their stored order, with the names a bank's text source gives them.
 #pragma once
 
-#include "ProgramRecord.h"
+#include "synth/ProgramRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the channel and instrument settings the editor alone uses.
 #pragma once
 
-#include "ProgramRecord.h"
+#include "synth/ProgramRecord.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 // channel's mono list.
 #pragma once
 
-#include "Voice.h"
+#include "voicer/Voice.h"
 
 namespace Halvern {
 

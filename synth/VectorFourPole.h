@@ -4,9 +4,9 @@
 // lanes at a time. It computes the scalar loop's signal up to rounding.
 #pragma once
 
-#include "FourLanes.h"
-#include "FourPoleFilter.h"
-#include "PellVoiceFrames.h"
+#include "synth/FourLanes.h"
+#include "synth/FourPoleFilter.h"
+#include "synth/PellVoiceFrames.h"
 
 #include <cstdint>
 #include <utility>

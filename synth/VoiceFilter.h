@@ -2,8 +2,8 @@
 // program, with the resonance mapping and the output compensation the voice applies.
 #pragma once
 
-#include "FourPoleFilter.h"
-#include "TwoPoleFilter.h"
+#include "synth/FourPoleFilter.h"
+#include "synth/TwoPoleFilter.h"
 
 namespace Halvern {
 

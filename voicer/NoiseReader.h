@@ -2,7 +2,7 @@
 // 16384 values last twice as long before the sequence repeats.
 #pragma once
 
-#include "NoiseTables.h"
+#include "voicer/NoiseTables.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Fills the noise tables from the C library's generator, once per process.
-#include "NoiseTables.h"
+#include "voicer/NoiseTables.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Base behaviour of a voice: the pan law and plain field setters.
-#include "Voice.h"
+#include "voicer/Voice.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The base of a sounding note: its copy of the channel's state and a small stereo pan law.
 #pragma once
 
-#include "NoiseReader.h"
+#include "voicer/NoiseReader.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Voice lists, allocation and stealing, the MIDI parser and channel messages, and the render
 // pass with sample-accurate note starts and releases.
-#include "Voicer.h"
+#include "voicer/Voicer.h"
 
 #include <algorithm>
 #include <cstring>

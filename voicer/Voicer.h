@@ -1,11 +1,10 @@
 // Turns the host's MIDI events into voices and renders them block by block.
 #pragma once
 
-#include "NoteStack.h"
-#include "Voice.h"
-#include "VoiceGuard.h"
-
-#include <KytProtocol.h>
+#include "host/KytProtocol.h"
+#include "voicer/NoteStack.h"
+#include "voicer/Voice.h"
+#include "voicer/VoiceGuard.h"
 
 #include <array>
 #include <cstdint>

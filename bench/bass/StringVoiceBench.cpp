@@ -1,7 +1,7 @@
 // What a plucked string costs: one voice per sample, held, fading, and long after the pluck,
 // and the real-time factor of all eight voices sounding at once.
-#include "VaString.h"
-#include "VaStringVoice.h"
+#include "bass/VaString.h"
+#include "bass/VaStringVoice.h"
 
 #include <benchmark/benchmark.h>
 

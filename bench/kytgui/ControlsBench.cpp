@@ -1,11 +1,12 @@
 // Cost of what a user's gesture repaints in an editor-sized offscreen frame: a drawn knob
 // turned one step, the pointer moving over a popped-up menu of 128 programs, and a keystroke
 // in a text field.
-#include "CFrame.h"
-#include "CKnob.h"
-#include "COptionMenu.h"
-#include "COptionMenuPopup.h"
-#include "CTextEdit.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/CKnob.h"
+#include "kytgui/COptionMenu.h"
+#include "kytgui/COptionMenuPopup.h"
+#include "kytgui/CTextEdit.h"
+#include "kytgui/platform/PlatformWindowFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ namespace {
 using namespace KYTGUI;
 
 struct Editor {
-    Editor() : frame(new CFrame({0, 0, 765, 338}, nullptr, nullptr)) {
+    Editor() : frame(new CFrame({0, 0, 765, 338}, nullptr, nullptr, KYTGUI::createPlatformWindow)) {
         frame->setBackgroundColor({40, 40, 48, 255});
     }
     ~Editor() { frame->closeFrame(); }

@@ -1,10 +1,11 @@
 // Cost of painting an editor-sized frame offscreen: everything at once (opening, the host's
 // draw request) and a single changed control (a knob being turned), and of decoding artwork.
-#include "CControl.h"
-#include "CDrawContext.h"
-#include "CFont.h"
-#include "CFrame.h"
-#include "ImageDecoder.h"
+#include "kytgui/CControl.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFont.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/ImageDecoder.h"
+#include "kytgui/platform/PlatformWindowFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,9 @@ private:
 };
 
 struct Editor {
-    Editor() : font(new CFont("Arial", 11)), frame(new CFrame({0, 0, 765, 338}, nullptr, nullptr)) {
+    Editor()
+        : font(new CFont("Arial", 11)),
+          frame(new CFrame({0, 0, 765, 338}, nullptr, nullptr, KYTGUI::createPlatformWindow)) {
         frame->setBackgroundColor({30, 30, 36, 255});
         for (int row = 0; row < 6; ++row) {
             for (int column = 0; column < 16; ++column) {

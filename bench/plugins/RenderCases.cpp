@@ -1,11 +1,10 @@
 // The render-cost cases and the host side that sets them up through the plug-ins' records.
-#include "RenderCases.h"
+#include "bench/plugins/RenderCases.h"
 
-#include <BankFormat.h>
-#include <BassParameterNumber.h>
-#include <ProgramRecord.h>
-
-#include <EventSchedule.h>
+#include "bass/BassParameterNumber.h"
+#include "synth/BankFormat.h"
+#include "synth/ProgramRecord.h"
+#include "tools/kyt/EventSchedule.h"
 
 #include <algorithm>
 #include <array>
@@ -19,8 +18,8 @@ namespace {
 constexpr std::array kCases{
     RenderCase{"tarsk-4-pole", Instrument::tarsk, Patch::fourPole, 1, 8, 100.0, 0.0},
     RenderCase{"tarsk-2-pole", Instrument::tarsk, Patch::twoPole, 1, 8, 80.0, 0.0},
-    RenderCase{"tarsk-4-pole-modulated", Instrument::tarsk, Patch::fourPoleModulated, 1, 8,
-               140.0, 0.0},
+    RenderCase{"tarsk-4-pole-modulated", Instrument::tarsk, Patch::fourPoleModulated, 1, 8, 140.0,
+               0.0},
     RenderCase{"ostrel-held-string", Instrument::ostrel, Patch::none, 1, 4, 32.0, 0.0},
     RenderCase{"tarsk-idle", Instrument::tarsk, Patch::fourPoleModulated, 1, 0, 5.0, 0.0},
     RenderCase{"ostrel-idle", Instrument::ostrel, Patch::none, 1, 0, 5.0, 0.0},

@@ -3,8 +3,8 @@
 // note-on, so the envelopes render their attack and decay and then sustain.
 #pragma once
 
-#include <PluginBuffers.h>
-#include <PluginHost.h>
+#include "tools/kyt/PluginBuffers.h"
+#include "tools/kyt/PluginHost.h"
 
 #include <cstdint>
 #include <span>
@@ -22,10 +22,10 @@ struct RenderCase {
     const char* name;
     Instrument instrument;
     Patch patch;
-    std::int32_t channels;         // channels 0.. that play
-    std::int32_t notesPerChannel;  // held through the window; 0 for the idle instance
-    double maxInstructions;        // per voice per sample (per sample with no note); 0: no target
-    double minRealTimeFactor;      // 0: no target
+    std::int32_t channels;        // channels 0.. that play
+    std::int32_t notesPerChannel; // held through the window; 0 for the idle instance
+    double maxInstructions;       // per voice per sample (per sample with no note); 0: no target
+    double minRealTimeFactor;     // 0: no target
 };
 
 // The cost cases (with instruction targets) first, then the real-time cases.

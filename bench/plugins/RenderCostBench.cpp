@@ -4,7 +4,7 @@
 //   --callgrind NAME   it renders the case's window once with callgrind collecting inside the
 //                      render entry only (run it under valgrind --collect-atstart=no) and prints
 //                      the number of samples to divide the count by.
-#include "RenderCases.h"
+#include "bench/plugins/RenderCases.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>

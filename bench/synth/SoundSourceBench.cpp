@@ -1,8 +1,8 @@
 // Cost of the voice's sound sources: envelope blocks, filter frames, wavetable construction.
-#include "ADSRProcessor.h"
-#include "OscillatorTables.h"
-#include "PellADSR.h"
-#include "VoiceFilter.h"
+#include "synth/ADSRProcessor.h"
+#include "synth/OscillatorTables.h"
+#include "synth/PellADSR.h"
+#include "synth/VoiceFilter.h"
 
 #include <benchmark/benchmark.h>
 

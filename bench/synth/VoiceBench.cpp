@@ -1,8 +1,8 @@
 // Cost of Tarsk's voice per voice and frame on its three paths (2-pole, 4-pole frame by frame,
 // 4-pole grouped), with and without modulation, and the whole plug-in's real-time factor with
 // 64 held voices at 44100 Hz.
-#include "Pell.h"
-#include "ProgramParameters.h"
+#include "synth/Pell.h"
+#include "synth/ProgramParameters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,8 +84,8 @@ private:
         record_->dispatchEntry(record_, request, 0, value, nullptr, opt);
     }
     void midi(std::uint8_t status, std::int32_t first, std::int32_t second) {
-        MidiEvent event = midiEvent(status, static_cast<std::uint8_t>(first),
-                                    static_cast<std::uint8_t>(second));
+        MidiEvent event =
+            midiEvent(status, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second));
         alignas(EventList) std::array<std::byte, sizeof(EventList)> storage{};
         auto* list = new (storage.data()) EventList{};
         list->count = 1;

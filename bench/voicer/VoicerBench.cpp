@@ -1,10 +1,9 @@
 // What the allocator itself costs per block: event intake and the render pass over voices that
 // do almost nothing, so the lists, offsets and calls are what is measured.
-#include <Voicer.h>
-
-#include <benchmark/benchmark.h>
+#include "voicer/Voicer.h"
 
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
 #include <new>

@@ -1,6 +1,6 @@
 // A cairo image surface with the invalid region kept in device pixels, so partial repaints
 // meet exactly at pixel edges at any scale.
-#include "BackingImage.h"
+#include "kytgui/platform/BackingImage.h"
 
 #include <algorithm>
 #include <cmath>

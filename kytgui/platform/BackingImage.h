@@ -2,9 +2,9 @@
 // copies it to the screen.
 #pragma once
 
-#include "CairoHandles.h"
-#include "Geometry.h"
-#include "IPlatformWindow.h"
+#include "kytgui/CairoHandles.h"
+#include "kytgui/Geometry.h"
+#include "kytgui/IPlatformWindow.h"
 
 namespace KYTGUI {
 

@@ -1,8 +1,8 @@
 // Chooses the window for a frame: a child of the host's X11 window, or offscreen without one.
-#include "IPlatformWindow.h"
+#include "kytgui/platform/PlatformWindowFactory.h"
 
-#include "offscreen/OffscreenWindow.h"
-#include "x11/X11Window.h"
+#include "kytgui/platform/offscreen/OffscreenWindow.h"
+#include "kytgui/platform/x11/X11Window.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The embedded pictures: found under the names the editors ask for, in the sizes, formats and
 // frame layouts they rely on, and holding exactly what was drawn.
-#include "DrawnArtwork.h"
+#include "tests/artwork/DrawnArtwork.h"
 
-#include "OstrelsxLayout.h"
+#include "bass-editor/OstrelsxLayout.h"
 
 #include <gtest/gtest.h>
 

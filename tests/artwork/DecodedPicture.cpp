@@ -1,5 +1,5 @@
 // PNG headers by their chunks, pixels through cairo; BMP read directly.
-#include "DecodedPicture.h"
+#include "tests/artwork/DecodedPicture.h"
 
 #include <cstring>
 #include <string_view>

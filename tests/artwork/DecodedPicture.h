@@ -1,7 +1,7 @@
 // Pictures read back from the bytes of an embedded file, and what their headers say.
 #pragma once
 
-#include "Image.h"
+#include "tools/artwork/Image.h"
 
 #include <cstdint>
 #include <optional>

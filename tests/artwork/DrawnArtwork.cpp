@@ -1,9 +1,9 @@
 // The shared drawing and lookups of embedded pictures.
-#include "DrawnArtwork.h"
+#include "tests/artwork/DrawnArtwork.h"
 
-#include "OstrelArtwork.h"
-#include "ResourceLookup.h"
-#include "TarskArtwork.h"
+#include "resources/ResourceLookup.h"
+#include "tools/artwork/OstrelArtwork.h"
+#include "tools/artwork/TarskArtwork.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Both editors' pictures drawn once per test run, from the UI description the plug-in carries.
 #pragma once
 
-#include "Bitmap.h"
-#include "DecodedPicture.h"
-#include "UiLayout.h"
+#include "tests/artwork/DecodedPicture.h"
+#include "tools/artwork/Bitmap.h"
+#include "tools/artwork/UiLayout.h"
 
 #include <string_view>
 #include <vector>

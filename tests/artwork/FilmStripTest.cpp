@@ -1,8 +1,8 @@
 // How the multi-frame pictures behave frame by frame: knobs turn the way their scales read,
 // switches and buttons show their states, and no frame leaves traces of another.
-#include "DrawnArtwork.h"
+#include "tests/artwork/DrawnArtwork.h"
 
-#include "OstrelsxLayout.h"
+#include "bass-editor/OstrelsxLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Where the printed legends went: inside the pictures, clear of each other and of the controls
 // drawn over them, and beside the control each one names.
-#include "DrawnArtwork.h"
+#include "tests/artwork/DrawnArtwork.h"
 
-#include "OstrelsxLayout.h"
+#include "bass-editor/OstrelsxLayout.h"
 
 #include <gtest/gtest.h>
 

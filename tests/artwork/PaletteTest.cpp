@@ -1,6 +1,6 @@
 // Indexed pictures: exact when the colours fit, close and still transparent when they do not.
-#include "Palette.h"
-#include "Canvas.h"
+#include "tools/artwork/Palette.h"
+#include "tools/artwork/Canvas.h"
 
 #include <gtest/gtest.h>
 

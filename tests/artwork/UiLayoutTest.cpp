@@ -1,6 +1,6 @@
 // Reading control positions from a UI description: nested origins add up, and a document the
 // generator cannot place controls from is refused with a reason.
-#include "UiLayout.h"
+#include "tools/artwork/UiLayout.h"
 
 #include <gtest/gtest.h>
 

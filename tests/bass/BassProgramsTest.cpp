@@ -1,6 +1,6 @@
 // The sixteen programs and the six parameters as a host sees them: names, value texts and text
 // entry through the plug-in's requests.
-#include "OstrelHost.h"
+#include "tests/bass/OstrelHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The excitation waveform a note is plucked with: which blend each Shape value gives, and the
 // hand-over from parameter writes on one thread to note starts on another.
-#include "NoiseReader.h"
-#include "VaString.h"
+#include "bass/VaString.h"
+#include "voicer/NoiseReader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // KytPluginMain, the effect record and its requests.
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // How the bass sounds through the plug-in: pitch, folding, fades, stealing, controllers and
 // robustness, measured on rendered audio.
-#include "AudioMeasures.h"
-#include "OstrelHost.h"
+#include "tests/bass/AudioMeasures.h"
+#include "tests/bass/OstrelHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the bass tells its editor: every parameter write, and the host's mouse-wheel request.
-#include "VaString.h"
-#include "AEffEditor.h"
+#include "bass/VaString.h"
+#include "host/AEffEditor.h"
 
 #include <gtest/gtest.h>
 

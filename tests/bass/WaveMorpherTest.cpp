@@ -1,5 +1,5 @@
 // Blends of neighbouring waveforms, and the morpher's travel through its list.
-#include "WaveMorpher.h"
+#include "bass/WaveMorpher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,13 @@
 // Replays every stored input of one fuzz target (its seed corpus and its regressions, folders
 // named by KYT_FUZZ_INPUT_DIRS) through the target's harness: one test per file, in a suite
 // named after the target (FuzzReplayTarskState for tarsk-state).
-#include <FuzzCheck.h>
-
-#include <gtest/gtest.h>
+#include "fuzz/FuzzCheck.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <string_view>

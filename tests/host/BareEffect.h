@@ -1,7 +1,7 @@
 // The smallest effect there is: every operation keeps its base behaviour.
 #pragma once
 
-#include "AudioEffectX.h"
+#include "host/AudioEffectX.h"
 
 class BareEffect : public AudioEffectX {
 public:

@@ -1,5 +1,5 @@
-#include "BareEffect.h"
-#include "ProbeEffect.h"
+#include "tests/host/BareEffect.h"
+#include "tests/host/ProbeEffect.h"
 
 #include <gtest/gtest.h>
 

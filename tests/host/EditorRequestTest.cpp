@@ -1,5 +1,5 @@
-#include "AEffEditor.h"
-#include "BareEffect.h"
+#include "host/AEffEditor.h"
+#include "tests/host/BareEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // finds it through the record's hostData, as real hosts keep their own per-instance data.
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,5 +1,5 @@
-#include "BareEffect.h"
-#include "FakeHost.h"
+#include "tests/host/BareEffect.h"
+#include "tests/host/FakeHost.h"
 
 #include <gtest/gtest.h>
 

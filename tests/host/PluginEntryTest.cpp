@@ -1,5 +1,5 @@
-#include "PluginEntry.h"
-#include "BareEffect.h"
+#include "host/PluginEntry.h"
+#include "tests/host/BareEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(PluginEntry, CreatesNothingWhenTheHostAnswersVersionZero) {
     versionAnswer = 0;
-    EXPECT_EQ(Kyt::createEffectRecord<CountedEffect>(versionHost), nullptr);
+    EXPECT_EQ(KytPlugin::createEffectRecord<CountedEffect>(versionHost), nullptr);
     EXPECT_EQ(CountedEffect::alive, 0);
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_EQ(queries[0].record, nullptr);
@@ -67,18 +67,18 @@ TEST_F(PluginEntry, CreatesNothingWhenTheHostAnswersVersionZero) {
 }
 
 TEST_F(PluginEntry, AnswersNullForANullCallback) {
-    EXPECT_EQ(Kyt::createEffectRecord<CountedEffect>(nullptr), nullptr);
+    EXPECT_EQ(KytPlugin::createEffectRecord<CountedEffect>(nullptr), nullptr);
     EXPECT_EQ(CountedEffect::alive, 0);
 }
 
 TEST_F(PluginEntry, AnswersNullWhenConstructionFails) {
     versionAnswer = 2400;
-    EXPECT_EQ(Kyt::createEffectRecord<ThrowingEffect>(versionHost), nullptr);
+    EXPECT_EQ(KytPlugin::createEffectRecord<ThrowingEffect>(versionHost), nullptr);
 }
 
 TEST_F(PluginEntry, HandsOutARecordThatCloseDestroys) {
     versionAnswer = -1; // any non-zero version will do
-    EffectRecord* record = Kyt::createEffectRecord<CountedEffect>(versionHost);
+    EffectRecord* record = KytPlugin::createEffectRecord<CountedEffect>(versionHost);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(CountedEffect::alive, 1);
     EXPECT_EQ(record->magic, kEffectMagic);

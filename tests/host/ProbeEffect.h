@@ -3,7 +3,7 @@
 // extension shows), true for bool answers.
 #pragma once
 
-#include "AudioEffectX.h"
+#include "host/AudioEffectX.h"
 
 #include <cstdint>
 #include <sstream>

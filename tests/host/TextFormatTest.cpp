@@ -1,5 +1,5 @@
-#include "TextFormat.h"
-#include "BareEffect.h"
+#include "host/TextFormat.h"
+#include "tests/host/BareEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,8 @@ class FormatFloat : public testing::TestWithParam<FloatCase> {};
 
 TEST_P(FormatFloat, WritesEightCharactersCutToMaxLen) {
     const FloatCase& c = GetParam();
-    const Written w =
-        formatted(c.maxLen, [&](char* t, std::int32_t n) { Kyt::formatFloat(c.value, t, n); });
+    const Written w = formatted(
+        c.maxLen, [&](char* t, std::int32_t n) { KytPlugin::formatFloat(c.value, t, n); });
     EXPECT_EQ(w.text, c.expected);
     EXPECT_TRUE(w.stayedInBuffer);
 }
@@ -76,7 +76,7 @@ TEST(FormatDecibels, ShowsMinusInfinityForSilenceAndTwentyLogOtherwise) {
                  {0.0f, 2, "-o"}};
     for (const auto& c : cases) {
         const Written w = formatted(
-            c.maxLen, [&](char* t, std::int32_t n) { Kyt::formatDecibels(c.gain, t, n); });
+            c.maxLen, [&](char* t, std::int32_t n) { KytPlugin::formatDecibels(c.gain, t, n); });
         EXPECT_EQ(w.text, c.expected) << "gain " << c.gain;
         EXPECT_TRUE(w.stayedInBuffer) << "gain " << c.gain;
     }
@@ -95,7 +95,7 @@ TEST(FormatInteger, WritesDigitsWithSignUpToHuge) {
                  {12345, 3, "123"}};
     for (const auto& c : cases) {
         const Written w = formatted(
-            c.maxLen, [&](char* t, std::int32_t n) { Kyt::formatInteger(c.value, t, n); });
+            c.maxLen, [&](char* t, std::int32_t n) { KytPlugin::formatInteger(c.value, t, n); });
         EXPECT_EQ(w.text, c.expected) << "value " << c.value;
         EXPECT_TRUE(w.stayedInBuffer) << "value " << c.value;
     }
@@ -114,8 +114,8 @@ TEST(FormatFrames, ConvertsThroughTheSampleRate) {
 
 TEST(FormatFloat, WritesNothingWithoutRoom) {
     char buffer[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
-    Kyt::formatFloat(1.0f, buffer, -1);
-    Kyt::formatFloat(1.0f, nullptr, 8); // must not crash
+    KytPlugin::formatFloat(1.0f, buffer, -1);
+    KytPlugin::formatFloat(1.0f, nullptr, 8); // must not crash
     EXPECT_EQ(buffer[0], kUntouched);
 }
 

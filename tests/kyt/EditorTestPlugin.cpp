@@ -2,13 +2,13 @@
 // can be checked pixel by pixel: a blue background, a red square and a green disc. Switches
 // make the variants whose editor refuses to open and whose editor grows on its first idle.
 // With KYT_TEST_TRACE set it appends its lifecycle requests to that file, one per line.
-#include "AEffGUIEditor.h"
-#include "AudioEffectX.h"
-#include "CDrawContext.h"
-#include "CFrame.h"
-#include "CView.h"
-#include "EditorTestShapes.h"
-#include "PluginEntry.h"
+#include "host/AudioEffectX.h"
+#include "host/PluginEntry.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/CView.h"
+#include "kytgui/editor/AEffGUIEditor.h"
+#include "tests/kyt/EditorTestShapes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,8 +69,8 @@ public:
         AEffEditor::openEditor(parent);
         if (KYT_TEST_EDITOR_REFUSES)
             return false;
-        frame_ =
-            new CFrame({0, 0, double(kEditorSize.width), double(kEditorSize.height)}, parent, this);
+        frame_ = new CFrame({0, 0, double(kEditorSize.width), double(kEditorSize.height)}, parent,
+                            this, KYTGUI::createPlatformWindow);
         if (!frame_->platformWindow()) {
             frame_->closeFrame();
             frame_ = nullptr;
@@ -133,5 +133,5 @@ public:
 
 extern "C" [[gnu::visibility("default")]] EffectRecord*
 KytPluginMain(HostCallback callback) noexcept {
-    return Kyt::createEffectRecord<ShapesEffect>(callback);
+    return KytPlugin::createEffectRecord<ShapesEffect>(callback);
 }

@@ -1,10 +1,10 @@
 // Bitmaps from the module's resources: lookup in any case, decoding, drawing with alpha.
-#include "CBitmap.h"
-#include "CDrawContext.h"
-#include "ImageDecoder.h"
-#include "Pixels.h"
-#include "ResourceLookup.h"
-#include "Shared.h"
+#include "kytgui/CBitmap.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/ImageDecoder.h"
+#include "kytgui/Shared.h"
+#include "resources/ResourceLookup.h"
+#include "tests/kytgui/Pixels.h"
 
 #include <gtest/gtest.h>
 

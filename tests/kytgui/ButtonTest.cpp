@@ -1,8 +1,8 @@
 // Two-state, momentary and check-box buttons: what a click or Return reports and what shows.
-#include "CCheckBox.h"
-#include "CKickButton.h"
-#include "COnOffButton.h"
-#include "ControlFixture.h"
+#include "kytgui/CCheckBox.h"
+#include "kytgui/CKickButton.h"
+#include "kytgui/COnOffButton.h"
+#include "tests/kytgui/ControlFixture.h"
 
 namespace KYTGUI::Test {
 namespace {

@@ -4,8 +4,8 @@
 // "handle.png" is 6 x 4, blue with its last column fully transparent.
 #pragma once
 
-#include "Pixels.h"
-#include "TestViews.h"
+#include "tests/kytgui/Pixels.h"
+#include "tests/kytgui/TestViews.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -37,7 +37,7 @@ constexpr Pixel kBlue{0, 0, 255, 255};
 class ControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = new CFrame({0, 0, 200, 100}, nullptr, &editor);
+        frame = new CFrame({0, 0, 200, 100}, nullptr, &editor, KYTGUI::createPlatformWindow);
         frame->setClock([this] { return now; });
     }
     void TearDown() override {

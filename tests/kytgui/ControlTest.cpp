@@ -1,5 +1,5 @@
 // Control values: clamping, broadcasts, the order edits are reported in, reset on Control-click.
-#include "TestViews.h"
+#include "tests/kytgui/TestViews.h"
 
 #include <algorithm>
 #include <cmath>

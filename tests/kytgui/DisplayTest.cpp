@@ -1,6 +1,6 @@
 // Value displays and labels: their text, background styles, and where the text lands.
-#include "CTextLabel.h"
-#include "ControlFixture.h"
+#include "kytgui/CTextLabel.h"
+#include "tests/kytgui/ControlFixture.h"
 
 namespace KYTGUI::Test {
 namespace {

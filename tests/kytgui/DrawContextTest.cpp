@@ -1,8 +1,8 @@
 // Shapes land on exact pixels; text is measured with installed fonts through fontconfig.
-#include "CDrawContext.h"
-#include "CFont.h"
-#include "FontCache.h"
-#include "Pixels.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFont.h"
+#include "kytgui/FontCache.h"
+#include "tests/kytgui/Pixels.h"
 
 #include <algorithm>
 

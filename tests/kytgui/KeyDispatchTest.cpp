@@ -1,5 +1,5 @@
 // Keys go to the focus view, then its parents, then the modal view; Tab moves the focus.
-#include "TestViews.h"
+#include "tests/kytgui/TestViews.h"
 
 namespace KYTGUI::Test {
 namespace {

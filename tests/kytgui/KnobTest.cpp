@@ -1,6 +1,6 @@
 // Knobs: film-strip frames, drawn handles, circular and linear drags, wheel, keys, reset.
-#include "CAnimKnob.h"
-#include "ControlFixture.h"
+#include "kytgui/CAnimKnob.h"
+#include "tests/kytgui/ControlFixture.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,5 +1,5 @@
 // Which view a click reaches, in which coordinates, and who follows the pointer afterwards.
-#include "TestViews.h"
+#include "tests/kytgui/TestViews.h"
 
 namespace KYTGUI::Test {
 namespace {

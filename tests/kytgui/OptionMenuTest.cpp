@@ -1,7 +1,7 @@
 // Option menus: entries and indexes, the pop-up by mouse and keyboard, sub-menus, long menus.
-#include "COptionMenu.h"
-#include "COptionMenuPopup.h"
-#include "ControlFixture.h"
+#include "kytgui/COptionMenu.h"
+#include "kytgui/COptionMenuPopup.h"
+#include "tests/kytgui/ControlFixture.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 // Reference counts: who holds what, and that closing a frame releases its whole tree.
-#include "CBitmap.h"
-#include "TestViews.h"
+#include "kytgui/CBitmap.h"
+#include "kytgui/platform/PlatformWindowFactory.h"
+#include "tests/kytgui/TestViews.h"
 
 namespace KYTGUI::Test {
 namespace {
@@ -38,7 +39,8 @@ TEST(Ownership, ClosingTheFrameReleasesEveryViewButBitmapsTheEditorHolds) {
             bool* gone = nullptr;
             ~WatchedFrame() override { *gone = true; }
         };
-        auto* frame = new WatchedFrame({0, 0, 100, 100}, nullptr, &editor);
+        auto* frame =
+            new WatchedFrame({0, 0, 100, 100}, nullptr, &editor, KYTGUI::createPlatformWindow);
         frame->gone = &frameGone;
         auto* inner = new ProbeContainer(log, "inner", {10, 10, 90, 90});
         inner->destroyed = &innerGone;
@@ -66,7 +68,7 @@ TEST(Ownership, ClosingTheFrameReleasesEveryViewButBitmapsTheEditorHolds) {
 TEST(Ownership, ModalViewHasTheFramesOwnReference) {
     Log log;
     RecordingEditor editor(log);
-    auto* frame = new CFrame({0, 0, 100, 100}, nullptr, &editor);
+    auto* frame = new CFrame({0, 0, 100, 100}, nullptr, &editor, KYTGUI::createPlatformWindow);
     auto* modal = new ProbeView(log, "m", ViewRect{0, 0, 50, 50});
     auto* other = new ProbeView(log, "o", ViewRect{0, 0, 50, 50});
     ASSERT_TRUE(frame->setModalView(modal));
@@ -90,7 +92,7 @@ TEST(Ownership, ClosingTheEditorFromInsideAnEventIsSafe) {
             return kMouseHandled;
         }
     };
-    auto* frame = new CFrame({0, 0, 100, 100}, nullptr, &editor);
+    auto* frame = new CFrame({0, 0, 100, 100}, nullptr, &editor, KYTGUI::createPlatformWindow);
     frame->addChild(new Closer(log, "closer", ViewRect{0, 0, 50, 50}));
     EXPECT_EQ(frame->onMouseDown({10, 10}, kLeftButton), kMouseHandled);
     // The frame is gone now; AddressSanitizer reports any use of it above.
@@ -99,7 +101,7 @@ TEST(Ownership, ClosingTheEditorFromInsideAnEventIsSafe) {
 TEST(Ownership, IsClassAnswersForTheClassAndItsBases) {
     Log log;
     RecordingEditor editor(log);
-    auto* frame = new CFrame({0, 0, 10, 10}, nullptr, &editor);
+    auto* frame = new CFrame({0, 0, 10, 10}, nullptr, &editor, KYTGUI::createPlatformWindow);
     auto* control = new CControl({0, 0, 1, 1});
     const struct {
         const CBaseObject* object;

@@ -1,7 +1,7 @@
 // The redraw cycle: what idle invalidates, what painting draws, and the marks it clears.
-#include "CDrawContext.h"
-#include "Pixels.h"
-#include "TestViews.h"
+#include "kytgui/CDrawContext.h"
+#include "tests/kytgui/Pixels.h"
+#include "tests/kytgui/TestViews.h"
 
 namespace KYTGUI::Test {
 namespace {

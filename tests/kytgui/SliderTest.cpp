@@ -1,7 +1,7 @@
 // Sliders and vertical switches: handle travel, drags, fine adjustment, wheel, drawn styles.
-#include "CSlider.h"
-#include "CVerticalSwitch.h"
-#include "ControlFixture.h"
+#include "kytgui/CSlider.h"
+#include "kytgui/CVerticalSwitch.h"
+#include "tests/kytgui/ControlFixture.h"
 
 namespace KYTGUI::Test {
 namespace {

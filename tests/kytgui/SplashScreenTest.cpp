@@ -1,6 +1,6 @@
 // Splash screens: showing the picture as the modal view, closing it, and the fade.
-#include "CAnimationSplashScreen.h"
-#include "ControlFixture.h"
+#include "kytgui/CAnimationSplashScreen.h"
+#include "tests/kytgui/ControlFixture.h"
 
 namespace KYTGUI::Test {
 namespace {

@@ -2,11 +2,12 @@
 // opened offscreen for each test.
 #pragma once
 
-#include "CControl.h"
-#include "CDrawContext.h"
-#include "CFrame.h"
-#include "CViewContainer.h"
-#include "offscreen/OffscreenWindow.h"
+#include "kytgui/CControl.h"
+#include "kytgui/CDrawContext.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/CViewContainer.h"
+#include "kytgui/platform/PlatformWindowFactory.h"
+#include "kytgui/platform/offscreen/OffscreenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +174,9 @@ private:
 // A frame of 200 x 100 in an offscreen window, closed after the test.
 class FrameTest : public ::testing::Test {
 protected:
-    void SetUp() override { frame = new CFrame({0, 0, 200, 100}, nullptr, &editor); }
+    void SetUp() override {
+        frame = new CFrame({0, 0, 200, 100}, nullptr, &editor, KYTGUI::createPlatformWindow);
+    }
     void TearDown() override {
         if (frame)
             frame->closeFrame();

@@ -1,6 +1,6 @@
 // The in-place text field: opening, editing keys, the mouse, and how an edit ends.
-#include "CTextEdit.h"
-#include "ControlFixture.h"
+#include "kytgui/CTextEdit.h"
+#include "tests/kytgui/ControlFixture.h"
 
 #include <algorithm>
 #include <optional>

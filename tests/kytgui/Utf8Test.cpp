@@ -1,5 +1,5 @@
 // Only well-formed UTF-8 reaches cairo.
-#include "Utf8.h"
+#include "kytgui/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The tagged byte blocks a view keeps for the description reader.
-#include "ViewAttributes.h"
+#include "kytgui/ViewAttributes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The option menu's pop-up and the text field in a real X11 window, driven through XTest as a
 // user would: the pointer, the buttons and the keyboard.
 // GoogleTest (through the fixture) before Xlib, whose macros (None, Bool) would break it.
-#include "COptionMenu.h"
-#include "COptionMenuPopup.h"
-#include "CTextEdit.h"
-#include "ControlFixture.h"
+#include "kytgui/COptionMenu.h"
+#include "kytgui/COptionMenuPopup.h"
+#include "kytgui/CTextEdit.h"
+#include "tests/kytgui/ControlFixture.h"
 
-#include "XvfbServer.h"
-#include "x11/X11Window.h"
+#include "kytgui/platform/x11/X11Window.h"
+#include "tests/kytgui/XvfbServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -38,7 +38,8 @@ protected:
         XMapWindow(host, parent);
         XSync(host, False);
         frame = new CFrame({0, 0, 300, 200},
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)), &editor);
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)), &editor,
+                           KYTGUI::createPlatformWindow);
         ASSERT_NE(frame->platformWindow(), nullptr);
     }
     void TearDown() override {

@@ -2,9 +2,9 @@
 // GoogleTest before Xlib, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
-#include "x11/X11Input.h"
-#include "x11/X11Keys.h"
-#include "x11/XftScale.h"
+#include "kytgui/platform/x11/X11Input.h"
+#include "kytgui/platform/x11/X11Keys.h"
+#include "kytgui/platform/x11/XftScale.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

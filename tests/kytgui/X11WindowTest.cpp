@@ -1,9 +1,10 @@
 // Frames in real X11 windows embedded in a host's window, driven through XTest.
 // GoogleTest (through TestViews.h) before Xlib, whose macros (None, Bool) would break it.
-#include "TestViews.h"
+#include "tests/kytgui/TestViews.h"
 
-#include "XvfbServer.h"
-#include "x11/X11Window.h"
+#include "kytgui/platform/PlatformWindowFactory.h"
+#include "kytgui/platform/x11/X11Window.h"
+#include "tests/kytgui/XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -76,7 +77,8 @@ XvfbServer* X11Embedding::server = nullptr;
 
 TEST_F(X11Embedding, ChildWindowFollowsTheHostsConventions) {
     const Window parent = makeParent(0, 0, 300, 200);
-    CFrame* frame = new CFrame({0, 0, 120, 80}, handle(parent), &editor);
+    CFrame* frame =
+        new CFrame({0, 0, 120, 80}, handle(parent), &editor, KYTGUI::createPlatformWindow);
     ASSERT_NE(frame->platformWindow(), nullptr);
     frame->setBackgroundColor({200, 10, 20, 255});
     frame->idleFrame();
@@ -123,7 +125,8 @@ TEST_F(X11Embedding, ChildWindowFollowsTheHostsConventions) {
 
 TEST_F(X11Embedding, ExposeIsAnsweredFromTheBackingImage) {
     const Window parent = makeParent(0, 0, 100, 100);
-    CFrame* frame = new CFrame({0, 0, 100, 100}, handle(parent), &editor);
+    CFrame* frame =
+        new CFrame({0, 0, 100, 100}, handle(parent), &editor, KYTGUI::createPlatformWindow);
     frame->setBackgroundColor({0, 90, 200, 255});
     auto* view = new ProbeView(log, "v", ViewRect{0, 0, 10, 10});
     frame->addChild(view);
@@ -149,7 +152,8 @@ TEST_F(X11Embedding, ExposeIsAnsweredFromTheBackingImage) {
 
 TEST_F(X11Embedding, ClickAndDragReachAControl) {
     const Window parent = makeParent(30, 40, 200, 120);
-    CFrame* frame = new CFrame({0, 0, 200, 120}, handle(parent), &editor);
+    CFrame* frame =
+        new CFrame({0, 0, 200, 120}, handle(parent), &editor, KYTGUI::createPlatformWindow);
     auto* control = new ProbeControl(log, "knob", ViewRect{20, 20, 60, 60});
     frame->addChild(control);
     frame->idleFrame();
@@ -185,7 +189,8 @@ TEST_F(X11Embedding, ClickAndDragReachAControl) {
 
 TEST_F(X11Embedding, KeyboardFocusIsHeldOnlyWhileTextIsEntered) {
     const Window parent = makeParent(0, 0, 100, 100);
-    CFrame* frame = new CFrame({0, 0, 100, 100}, handle(parent), &editor);
+    CFrame* frame =
+        new CFrame({0, 0, 100, 100}, handle(parent), &editor, KYTGUI::createPlatformWindow);
     auto* field = new ProbeView(log, "field", ViewRect{0, 0, 50, 20});
     frame->addChild(field);
     frame->idleFrame();
@@ -223,7 +228,8 @@ TEST_F(X11Embedding, ParentDestroyedBeforeTheEditorClosesLeavesTheHostRunning) {
     const XErrorHandler previous = XSetErrorHandler(hostHandler);
     for (bool idleInBetween : {true, false}) {
         const Window parent = makeParent(0, 0, 100, 100);
-        CFrame* frame = new CFrame({0, 0, 100, 100}, handle(parent), &editor);
+        CFrame* frame =
+            new CFrame({0, 0, 100, 100}, handle(parent), &editor, KYTGUI::createPlatformWindow);
         frame->addChild(new ProbeView(log, "v", ViewRect{0, 0, 10, 10}));
         frame->idleFrame();
 
@@ -245,7 +251,8 @@ TEST_F(X11Embedding, OpeningOnAMissingParentFailsCleanly) {
     const Window parent = makeParent(0, 0, 10, 10);
     XDestroyWindow(host, parent);
     XSync(host, False);
-    CFrame* frame = new CFrame({0, 0, 10, 10}, handle(parent), &editor);
+    CFrame* frame =
+        new CFrame({0, 0, 10, 10}, handle(parent), &editor, KYTGUI::createPlatformWindow);
     EXPECT_EQ(frame->platformWindow(), nullptr);
     frame->idleFrame();
     frame->closeFrame();
@@ -270,7 +277,8 @@ TEST_F(X11Embedding, ResizingWalksUpTheWindowsHoldingTheEditor) {
         XMapSubwindows(host, top);
         XMapSubwindows(host, holder);
         XSync(host, False);
-        CFrame* frame = new CFrame({0, 0, 200, 100}, handle(parent), &editor);
+        CFrame* frame =
+            new CFrame({0, 0, 200, 100}, handle(parent), &editor, KYTGUI::createPlatformWindow);
         frame->platformWindow()->resizeWithParents(300, 150);
         frame->idleFrame();
         XSync(host, False);
@@ -291,8 +299,10 @@ TEST_F(X11Embedding, ResizingWalksUpTheWindowsHoldingTheEditor) {
 TEST_F(X11Embedding, TwoEditorsInOneProcessStayApart) {
     const Window firstParent = makeParent(0, 0, 100, 100);
     const Window secondParent = makeParent(200, 0, 100, 100);
-    CFrame* first = new CFrame({0, 0, 100, 100}, handle(firstParent), &editor);
-    CFrame* second = new CFrame({0, 0, 100, 100}, handle(secondParent), &editor);
+    CFrame* first =
+        new CFrame({0, 0, 100, 100}, handle(firstParent), &editor, KYTGUI::createPlatformWindow);
+    CFrame* second =
+        new CFrame({0, 0, 100, 100}, handle(secondParent), &editor, KYTGUI::createPlatformWindow);
     first->addChild(new ProbeView(log, "first", ViewRect{0, 0, 100, 100}));
     second->addChild(new ProbeView(log, "second", ViewRect{0, 0, 100, 100}));
     first->idleFrame();

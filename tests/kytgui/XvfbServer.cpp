@@ -1,5 +1,5 @@
 // Xvfb -displayfd writes the display number it chose to a pipe once it accepts clients.
-#include "XvfbServer.h"
+#include "tests/kytgui/XvfbServer.h"
 
 #include <fcntl.h>
 #include <poll.h>

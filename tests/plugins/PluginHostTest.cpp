@@ -1,6 +1,6 @@
 // Loads the built plug-ins with dlopen and checks them through the entry function, the record
 // and the requests only, as a host would.
-#include "PluginHost.h"
+#include "tests/plugins/BlackBoxHost.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // makes into the C allocator is counted while the host hands over events (request 25) and while
 // the replacing render entry runs, through notes on every channel, controllers, program changes,
 // pitch bend, channel pressure and all-notes-off, in blocks of many sizes.
-#include "AllocationCounter.h"
-#include "PluginHost.h"
+#include "tests/plugins/BlackBoxHost.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

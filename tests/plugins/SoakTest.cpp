@@ -7,7 +7,7 @@
 //     plugins-soak [--seconds S | --minutes M] [--seed N]
 //
 // S (or M) is the audio played per instrument and configuration. Exits 0 when everything held.
-#include "PluginHost.h"
+#include "tests/plugins/BlackBoxHost.h"
 
 #include <malloc.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The module's resource table: every kind of resource found by type and name or number.
-#include "ResourceLookup.h"
+#include "resources/ResourceLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ TEST(ResourceLookup, FindsEachKindByTypeAndNameInAnyCase) {
         std::size_t size;
     };
     const Case cases[] = {
-        {"PNG", "knob.png", 71},        {"png", "KNOB.PNG", 71},       {"DATA", "test.uidesc", 59},
-        {"data", "BMP00229.BMP", 58},   {"DATA", "empty.bin", 0},
+        {"PNG", "knob.png", 71},      {"png", "KNOB.PNG", 71},  {"DATA", "test.uidesc", 59},
+        {"data", "BMP00229.BMP", 58}, {"DATA", "empty.bin", 0},
     };
     for (const Case& c : cases) {
         const Resources::Entry* entry = Resources::find(c.type, c.name);

@@ -1,6 +1,6 @@
 // The C allocator entry points behind AllocationCounter: each one counts while counting is on
 // and hands the work to the C library's own allocator.
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cerrno>

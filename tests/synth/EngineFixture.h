@@ -1,17 +1,16 @@
 // A synthesizer whose voices show what the engine tells them, driven as a host drives it.
 #pragma once
 
-#include <OscillatorTables.h>
-#include <Pell.h>
-#include <PellVoices.h>
-#include <ProgramVoice.h>
-
-#include <gtest/gtest.h>
+#include "synth/OscillatorTables.h"
+#include "synth/Pell.h"
+#include "synth/PellVoices.h"
+#include "synth/ProgramVoice.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <vector>

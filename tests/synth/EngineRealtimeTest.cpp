@@ -1,11 +1,9 @@
 // The synthesizer's audio thread allocates nothing: every allocation the process makes while
 // events are taken and blocks rendered is counted, with program changes, every mapped controller
 // and mono channels in the stream.
-#include "EngineFixture.h"
-
-#include <ProgramParameters.h>
-
-#include "AllocationCounter.h"
+#include "synth/ProgramParameters.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/synth/EngineFixture.h"
 
 namespace Halvern {
 namespace {

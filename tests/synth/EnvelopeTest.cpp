@@ -1,6 +1,6 @@
 // Envelopes: curve tables, setting rules, segment lengths, stages and the shapes they render.
-#include "ADSRProcessor.h"
-#include "PellADSR.h"
+#include "synth/ADSRProcessor.h"
+#include "synth/PellADSR.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +162,9 @@ TEST(EnvelopeRender, BlocksMatchFrameByFrameThroughEverySegment) {
     const struct {
         double rate;
         float attack, decay, release;
-    } cases[] = {{44100, 0.1f, 0.15f, 0.2f}, {48000, 0.02f, 0.3f, 0.0f}, {8000, 0.35f, 0.0f, 0.6f},
+    } cases[] = {{44100, 0.1f, 0.15f, 0.2f},
+                 {48000, 0.02f, 0.3f, 0.0f},
+                 {8000, 0.35f, 0.0f, 0.6f},
                  {96000, 0.0f, 0.05f, 0.4f}};
     for (const auto& c : cases) {
         std::vector<float> runs[2];

@@ -1,15 +1,14 @@
 // The factory bank as every new synthesizer loads it: its channel setup, and 128 programs that
 // all sound, stay finite and come out at comparable levels.
-#include <BankFormat.h>
-#include <OscillatorTables.h>
-#include <Pell.h>
-#include <PellVoices.h>
-
-#include <gtest/gtest.h>
+#include "synth/BankFormat.h"
+#include "synth/OscillatorTables.h"
+#include "synth/Pell.h"
+#include "synth/PellVoices.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>

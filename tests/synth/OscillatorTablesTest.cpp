@@ -1,6 +1,6 @@
 // Oscillator tables: harmonic content and levels of every band-limited version, the single
 // tables, and which table an oscillator gets for its pitch.
-#include "OscillatorTables.h"
+#include "synth/OscillatorTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What Tarsk answers a host about its programs: bank names, the single host program, MIDI
 // program reports and the output labels.
-#include "EngineFixture.h"
+#include "tests/synth/EngineFixture.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // The multi-timbral engine: programs per channel, copy, paste and compare, MIDI program changes
 // and controllers, mono lists, glide memories, output pairs and the render pass.
-#include "EngineFixture.h"
+#include "tests/synth/EngineFixture.h"
 
 #include <cstring>
 #include <string>

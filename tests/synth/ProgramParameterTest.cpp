@@ -1,6 +1,6 @@
 // The synthesizer's parameters: what every id writes and sets off, how host indices map onto
 // channels, the channel and instrument settings of the editor, titles and reports to the host.
-#include "EngineFixture.h"
+#include "tests/synth/EngineFixture.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,9 +1,8 @@
 // Tarsk's state blocks: every field survives a bank or program round trip, the stored layout, and
 // blocks that are refused leave the synthesizer exactly as it was.
-#include "EngineFixture.h"
-
-#include <BankFormat.h>
-#include <ProgramFields.h>
+#include "synth/BankFormat.h"
+#include "synth/ProgramFields.h"
+#include "tests/synth/EngineFixture.h"
 
 #include <cstring>
 #include <string>

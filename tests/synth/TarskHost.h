@@ -3,11 +3,10 @@
 // the replacing entry. The editor's channel settings go through the editor's path.
 #pragma once
 
-#include "EngineFixture.h"
-
-#include <KytProtocol.h>
-#include <Pell.h>
-#include <ProgramParameters.h>
+#include "host/KytProtocol.h"
+#include "synth/Pell.h"
+#include "synth/ProgramParameters.h"
+#include "tests/synth/EngineFixture.h"
 
 #include <array>
 #include <cmath>

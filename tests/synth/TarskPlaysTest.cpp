@@ -1,12 +1,10 @@
 // The synthesizer's notes as a host hears them: pitch, glide, filter tracking, envelope times,
 // stealing, routing and bounded output under extreme settings.
-#include "TarskHost.h"
-
-#include <ADSR.h>
-
-#include <gtest/gtest.h>
+#include "synth/ADSR.h"
+#include "tests/synth/TarskHost.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace Halvern {
 namespace {

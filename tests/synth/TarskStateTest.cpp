@@ -1,8 +1,6 @@
 // Tarsk's state as a host and kyt see it: the built plug-in loaded with dlopen, its factory
 // bank, its state blocks through requests 23 and 24, and `kyt state export|import`.
-#include <KytProtocol.h>
-
-#include <gtest/gtest.h>
+#include "host/KytProtocol.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <unistd.h>

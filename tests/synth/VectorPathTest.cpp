@@ -2,17 +2,15 @@
 // frame-by-frame one (the same notes through aligned output buffers and buffers one float off
 // agree up to rounding), the portable four-lane arithmetic against the processor's, and blocks
 // that skip a silent oscillator 3 against blocks that read it.
-#include "TarskHost.h"
-
-#include <FourLanes.h>
-#include <PellVoice.h>
-#include <PellVoiceFrames.h>
-#include <VectorFourPole.h>
-
-#include <gtest/gtest.h>
+#include "synth/FourLanes.h"
+#include "synth/PellVoice.h"
+#include "synth/PellVoiceFrames.h"
+#include "synth/VectorFourPole.h"
+#include "tests/synth/TarskHost.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
@@ -167,12 +165,10 @@ TEST(FramePaths, SilentOscillatorThreeIsSkippedButKeepsItsPhase) {
             pair[0].assign(kBlock, 0.0f);
             pair[1].assign(kBlock, 0.0f);
         }
-        renderFrames<FrameProcedure::plain, false, false>(copies[0], filters[0], controls,
-                                                          outputs[0][0].data(),
-                                                          outputs[0][1].data(), 0, kBlock);
+        renderFrames<FrameProcedure::plain, false, false>(
+            copies[0], filters[0], controls, outputs[0][0].data(), outputs[0][1].data(), 0, kBlock);
         renderFrames<FrameProcedure::twoOscillators, false, false>(
-            copies[1], filters[1], controls, outputs[1][0].data(), outputs[1][1].data(), 0,
-            kBlock);
+            copies[1], filters[1], controls, outputs[1][0].data(), outputs[1][1].data(), 0, kBlock);
         alignas(16) std::array<float, kBlock> left{};
         alignas(16) std::array<float, kBlock> right{};
         renderFourPoleGroups<NativeLanes, FrameProcedure::twoOscillators, false, false>(

@@ -1,6 +1,6 @@
 // Voice filters: resonance mapping, gain at zero frequency, frozen and saturated cutoffs, the
 // 4-pole feedback amount and its bounded tap.
-#include "VoiceFilter.h"
+#include "synth/VoiceFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // programs, copies, pastes, compares, loads banks and programs, writes parameters and switches
 // audio off and on. Run under ThreadSanitizer this shows that the voice guard orders every
 // access to the voice lists.
-#include "EngineFixture.h"
+#include "tests/synth/EngineFixture.h"
 
 #include <atomic>
 #include <cstdint>

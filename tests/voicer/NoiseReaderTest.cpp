@@ -1,9 +1,8 @@
 // The noise tables and the order in which a reader plays them.
-#include <NoiseReader.h>
-
-#include <gtest/gtest.h>
+#include "voicer/NoiseReader.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The guard between the audio thread and the user-interface thread. Run under ThreadSanitizer,
 // these tests show that every access to the voice lists is ordered by it.
-#include "VoicerFixture.h"
+#include "voicer/VoiceGuard.h"
 
-#include <VoiceGuard.h>
+#include "tests/voicer/VoicerFixture.h"
 
 #include <atomic>
 #include <cstdint>

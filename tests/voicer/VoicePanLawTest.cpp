@@ -1,7 +1,6 @@
 // The voice's pan law with its random spread, and how channel pan and spread reach voices.
-#include "VoicerFixture.h"
-
-#include <NoiseTables.h>
+#include "tests/voicer/VoicerFixture.h"
+#include "voicer/NoiseTables.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Voice allocation: retrigger, the voice limit and stealing, the exhausted pool, and the ways
 // voices return to the free list.
-#include "VoicerFixture.h"
+#include "tests/voicer/VoicerFixture.h"
 
 #include <cstdint>
 #include <string>

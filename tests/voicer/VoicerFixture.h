@@ -1,15 +1,14 @@
 // A voice that makes its state audible and a fixture that plays an allocator like a host.
 #pragma once
 
-#include <Voicer.h>
-
-#include <gtest/gtest.h>
+#include "voicer/Voicer.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <vector>

@@ -1,6 +1,6 @@
 // MIDI input of the allocator: the running-status parser, notes, pedals, channel messages and
 // the mono note stack.
-#include "VoicerFixture.h"
+#include "tests/voicer/VoicerFixture.h"
 
 #include <cstdint>
 #include <functional>

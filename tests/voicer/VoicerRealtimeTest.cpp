@@ -1,8 +1,8 @@
 // Playing allocates nothing: every allocation the process makes while notes are handled and
 // rendered is counted.
-#include "VoicerFixture.h"
+#include "tests/voicer/VoicerFixture.h"
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 

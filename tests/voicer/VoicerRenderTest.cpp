@@ -1,6 +1,6 @@
 // The render pass: note starts and releases at their frame, inside a block and beyond it, the
 // two ways a seen note-off is repeated, and the replacing render.
-#include "VoicerFixture.h"
+#include "tests/voicer/VoicerFixture.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // The bass's strings and the table lookups the pictures share.
-#include "BassGeometry.h"
+#include "tools/artwork/BassGeometry.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -2,8 +2,8 @@
 // pictures that slide over it, so the strings run on unbroken under and over them.
 #pragma once
 
-#include "Canvas.h"
-#include "OstrelsxLayout.h"
+#include "bass-editor/OstrelsxLayout.h"
+#include "tools/artwork/Canvas.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // One finished picture of an editor, with the name the editor knows it by and its file.
 #pragma once
 
-#include "Canvas.h"
-#include "ImageFiles.h"
+#include "tools/artwork/Canvas.h"
+#include "tools/artwork/ImageFiles.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // Text set glyph by glyph (for letter spacing) and measured by its ink.
-#include "Canvas.h"
+#include "tools/artwork/Canvas.h"
 
 #include <cmath>
 #include <limits>

@@ -2,8 +2,8 @@
 // printed, so tests can check where the labels went.
 #pragma once
 
-#include "FontBook.h"
-#include "Image.h"
+#include "tools/artwork/FontBook.h"
+#include "tools/artwork/Image.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Row layout of the contact sheet.
-#include "ContactSheet.h"
+#include "tools/artwork/ContactSheet.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 // One picture showing every bitmap at its own size with its name, for review.
 #pragma once
 
-#include "Bitmap.h"
+#include "tools/artwork/Bitmap.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // Exact fontconfig matches turned into cairo font faces.
-#include "FontBook.h"
+#include "tools/artwork/FontBook.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

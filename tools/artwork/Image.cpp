@@ -1,5 +1,5 @@
 // Cairo image surfaces and reading their premultiplied pixels back as straight colours.
-#include "Image.h"
+#include "tools/artwork/Image.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // A picture being drawn: an owned cairo image surface, with or without an alpha channel.
 #pragma once
 
-#include "Geometry.h"
+#include "tools/artwork/PictureGeometry.h"
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
 // PNG through libpng's simplified interface; BMP written directly.
-#include "ImageFiles.h"
+#include "tools/artwork/ImageFiles.h"
 
-#include "Palette.h"
+#include "tools/artwork/Palette.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
 // Writing pictures as the files the editors load: PNG (RGB, RGBA or indexed) and 24-bit BMP.
 #pragma once
 
-#include "Image.h"
+#include "tools/artwork/Image.h"
 
 #include <filesystem>
 

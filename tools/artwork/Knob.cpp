@@ -1,7 +1,7 @@
 // Knob layers: shadow, skirt, knurls, cap sheen, pointer.
-#include "Knob.h"
+#include "tools/artwork/Knob.h"
 
-#include "Canvas.h"
+#include "tools/artwork/Canvas.h"
 
 #include <cmath>
 

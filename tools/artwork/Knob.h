@@ -1,7 +1,7 @@
 // The knob of both instruments' panels: a knurled black skirt under a spun aluminium cap.
 #pragma once
 
-#include "Geometry.h"
+#include "tools/artwork/PictureGeometry.h"
 
 #include <cairo.h>
 

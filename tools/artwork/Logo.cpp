@@ -1,5 +1,5 @@
 // The mark drawn with strokes; the word set in the title face with wide spacing.
-#include "Logo.h"
+#include "tools/artwork/Logo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The maker's mark: an H whose crossbar is a wave, beside the word HALVERN.
 #pragma once
 
-#include "Canvas.h"
+#include "tools/artwork/Canvas.h"
 
 namespace Artwork {
 

@@ -1,8 +1,8 @@
 // The bass's about picture: its name and a plucked string ringing.
-#include "OstrelPictures.h"
+#include "tools/artwork/OstrelPictures.h"
 
-#include "BassGeometry.h"
-#include "Logo.h"
+#include "tools/artwork/BassGeometry.h"
+#include "tools/artwork/Logo.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The bass editor's pictures in the order of its bitmap fields.
-#include "OstrelArtwork.h"
+#include "tools/artwork/OstrelArtwork.h"
 
-#include "OstrelPictures.h"
+#include "tools/artwork/OstrelPictures.h"
 
 namespace Artwork {
 

@@ -1,7 +1,7 @@
 // Every picture of the bass editor, placed from its constant control table.
 #pragma once
 
-#include "Bitmap.h"
+#include "tools/artwork/Bitmap.h"
 
 #include <vector>
 

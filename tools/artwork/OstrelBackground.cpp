@@ -1,12 +1,12 @@
 // The bass: a sunburst body seen from the front, bridge at the left, neck running off to the
 // right, strings across, with the knob seats, display boxes and Random oval where the control
 // table puts the controls.
-#include "OstrelPictures.h"
+#include "tools/artwork/OstrelPictures.h"
 
-#include "BassGeometry.h"
-#include "Knob.h"
-#include "Logo.h"
-#include "Texture.h"
+#include "tools/artwork/BassGeometry.h"
+#include "tools/artwork/Knob.h"
+#include "tools/artwork/Logo.h"
+#include "tools/artwork/Texture.h"
 
 #include <array>
 #include <cmath>

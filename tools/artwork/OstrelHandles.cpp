@@ -1,9 +1,9 @@
 // The pictures that move over the bass: the knob dot, the pickup and the plectrum that slide
 // along the strings, and the Random button.
-#include "OstrelPictures.h"
+#include "tools/artwork/OstrelPictures.h"
 
-#include "BassGeometry.h"
-#include "Logo.h"
+#include "tools/artwork/BassGeometry.h"
+#include "tools/artwork/Logo.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The six pictures of the bass editor, one function each.
 #pragma once
 
-#include "Bitmap.h"
+#include "tools/artwork/Bitmap.h"
 
 namespace Artwork {
 

@@ -1,5 +1,5 @@
 // Median cut over the distinct colours of a picture.
-#include "Palette.h"
+#include "tools/artwork/Palette.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Reducing a picture to at most 256 colours for an indexed PNG.
 #pragma once
 
-#include "Image.h"
+#include "tools/artwork/Image.h"
 
 #include <cstdint>
 #include <vector>

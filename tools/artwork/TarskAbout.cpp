@@ -1,9 +1,9 @@
 // The about picture: name, what the instrument is, and a scope showing a sawtooth before and
 // after the filter.
-#include "TarskAbout.h"
+#include "tools/artwork/TarskAbout.h"
 
-#include "Logo.h"
-#include "TarskStyle.h"
+#include "tools/artwork/Logo.h"
+#include "tools/artwork/TarskStyle.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The synthesizer's about picture, shown over the whole editor.
 #pragma once
 
-#include "Bitmap.h"
-#include "UiLayout.h"
+#include "tools/artwork/Bitmap.h"
+#include "tools/artwork/UiLayout.h"
 
 namespace Artwork {
 

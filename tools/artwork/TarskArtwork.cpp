@@ -1,9 +1,9 @@
 // Dispatch from the description's bitmap names to the drawings.
-#include "TarskArtwork.h"
+#include "tools/artwork/TarskArtwork.h"
 
-#include "TarskAbout.h"
-#include "TarskControls.h"
-#include "TarskPanel.h"
+#include "tools/artwork/TarskAbout.h"
+#include "tools/artwork/TarskControls.h"
+#include "tools/artwork/TarskPanel.h"
 
 #include <functional>
 #include <map>

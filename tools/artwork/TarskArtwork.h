@@ -1,8 +1,8 @@
 // Every picture of the synthesizer's editor, saved under the files its UI description names.
 #pragma once
 
-#include "Bitmap.h"
-#include "UiLayout.h"
+#include "tools/artwork/Bitmap.h"
+#include "tools/artwork/UiLayout.h"
 
 #include <vector>
 

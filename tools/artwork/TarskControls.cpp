@@ -1,10 +1,10 @@
 // Control pictures of the synthesizer. Every multi-frame picture keeps the same outline in all
 // its frames, so changing frames never leaves traces of the previous one.
-#include "TarskControls.h"
+#include "tools/artwork/TarskControls.h"
 
-#include "DialAngles.h"
-#include "Knob.h"
-#include "TarskStyle.h"
+#include "tools/artwork/DialAngles.h"
+#include "tools/artwork/Knob.h"
+#include "tools/artwork/TarskStyle.h"
 
 #include <array>
 #include <cmath>

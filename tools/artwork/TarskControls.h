@@ -1,7 +1,7 @@
 // The synthesizer's control pictures: film strips, switches, buttons, digits, LED and handle.
 #pragma once
 
-#include "Bitmap.h"
+#include "tools/artwork/Bitmap.h"
 
 namespace Artwork {
 

@@ -1,14 +1,14 @@
 // The synthesizer's panel: header, four sections and the bottom strip, each legend placed from
 // the rectangle of the control it names.
-#include "TarskPanel.h"
+#include "tools/artwork/TarskPanel.h"
 
-#include "DialAngles.h"
-#include "Knob.h"
-#include "Logo.h"
-#include "TarskControls.h"
-#include "TarskStyle.h"
-#include "Texture.h"
-#include "WaveGlyphs.h"
+#include "tools/artwork/DialAngles.h"
+#include "tools/artwork/Knob.h"
+#include "tools/artwork/Logo.h"
+#include "tools/artwork/TarskControls.h"
+#include "tools/artwork/TarskStyle.h"
+#include "tools/artwork/Texture.h"
+#include "tools/artwork/WaveGlyphs.h"
 
 #include <array>
 #include <cmath>

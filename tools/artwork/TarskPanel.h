@@ -2,8 +2,8 @@
 // legend sits at its control.
 #pragma once
 
-#include "Bitmap.h"
-#include "UiLayout.h"
+#include "tools/artwork/Bitmap.h"
+#include "tools/artwork/UiLayout.h"
 
 namespace Artwork {
 

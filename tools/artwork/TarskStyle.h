@@ -1,7 +1,7 @@
 // The synthesizer's look: a dark brushed panel, cream legends, one warm accent.
 #pragma once
 
-#include "Canvas.h"
+#include "tools/artwork/Canvas.h"
 
 namespace Artwork::TarskStyle {
 

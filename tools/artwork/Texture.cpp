@@ -1,5 +1,5 @@
 // Textures applied straight to the pixels: grain and streaks, then wood fibres.
-#include "Texture.h"
+#include "tools/artwork/Texture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Deterministic surface textures: the same picture on every build.
 #pragma once
 
-#include "Image.h"
+#include "tools/artwork/Image.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Reading the UI description with expat: bitmaps and the template's view tree.
-#include "UiLayout.h"
+#include "tools/artwork/UiLayout.h"
 
 #include <expat.h>
 

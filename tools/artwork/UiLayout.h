@@ -2,7 +2,7 @@
 // every view of the editor's template sits.
 #pragma once
 
-#include "Geometry.h"
+#include "tools/artwork/PictureGeometry.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Each waveform as a polyline over one cycle, levels from -1 (bottom) to +1 (top).
-#include "WaveGlyphs.h"
+#include "tools/artwork/WaveGlyphs.h"
 
-#include "Canvas.h"
+#include "tools/artwork/Canvas.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Small pictures of the oscillator waveforms, printed around the waveform selectors.
 #pragma once
 
-#include "Geometry.h"
+#include "tools/artwork/PictureGeometry.h"
 
 #include <cairo.h>
 

@@ -1,8 +1,8 @@
 // artwork-generator: draws every bitmap of both editors into a folder, and a contact sheet.
-#include "ContactSheet.h"
-#include "ImageFiles.h"
-#include "OstrelArtwork.h"
-#include "TarskArtwork.h"
+#include "tools/artwork/ContactSheet.h"
+#include "tools/artwork/ImageFiles.h"
+#include "tools/artwork/OstrelArtwork.h"
+#include "tools/artwork/TarskArtwork.h"
 
 #include <cstdio>
 #include <cstring>

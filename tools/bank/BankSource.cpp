@@ -1,8 +1,8 @@
 // A small line-based reader: "block [number]" opens a block, "end" closes it, every other line
 // inside is "field value". Lines starting with '#' are comments.
-#include "BankSource.h"
+#include "tools/bank/BankSource.h"
 
-#include <ProgramFields.h>
+#include "synth/ProgramFields.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,8 @@
 // field named. Read into the values a bank block stores.
 #pragma once
 
-#include <BankFormat.h>
-#include <ProgramRecord.h>
+#include "synth/BankFormat.h"
+#include "synth/ProgramRecord.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // tarsk-bank SOURCE OUTPUT: turns the factory bank's text source into the bank resource.
-#include "BankSource.h"
+#include "tools/bank/BankSource.h"
 
 #include <cstdio>
 #include <fstream>

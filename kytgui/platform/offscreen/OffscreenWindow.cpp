@@ -1,5 +1,5 @@
 // Offscreen presentation: painting into the image is all there is to show.
-#include "offscreen/OffscreenWindow.h"
+#include "kytgui/platform/offscreen/OffscreenWindow.h"
 
 namespace KYTGUI {
 

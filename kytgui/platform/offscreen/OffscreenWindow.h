@@ -2,8 +2,8 @@
 // calling the frame's entry points. For tests and screenshots.
 #pragma once
 
-#include "BackingImage.h"
-#include "IPlatformWindow.h"
+#include "kytgui/IPlatformWindow.h"
+#include "kytgui/platform/BackingImage.h"
 
 namespace KYTGUI {
 

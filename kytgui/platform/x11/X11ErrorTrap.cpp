@@ -1,6 +1,6 @@
 // Xlib keeps one error handler per process: the trap swaps its own in for the scope and
 // restores the previous one after.
-#include "x11/X11ErrorTrap.h"
+#include "kytgui/platform/x11/X11ErrorTrap.h"
 
 namespace KYTGUI {
 namespace {

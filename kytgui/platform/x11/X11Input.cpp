@@ -1,5 +1,5 @@
 // X button numbers and masks to the toolkit's button state bits.
-#include "x11/X11Input.h"
+#include "kytgui/platform/x11/X11Input.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // the server's timestamps.
 #pragma once
 
-#include "ButtonState.h"
+#include "kytgui/ButtonState.h"
 
 #include <X11/X.h>
 

@@ -1,6 +1,6 @@
 // Keysyms to toolkit keys. The keypad's navigation keysyms (Num Lock off) map to the
 // navigation keys, as they do on other systems.
-#include "x11/X11Keys.h"
+#include "kytgui/platform/x11/X11Keys.h"
 
 #include <X11/keysym.h>
 

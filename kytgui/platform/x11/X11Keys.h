@@ -1,7 +1,7 @@
 // Translation of X key events into the toolkit's key codes.
 #pragma once
 
-#include "EditorKeyCode.h"
+#include "kytgui/EditorKeyCode.h"
 
 #include <X11/X.h>
 

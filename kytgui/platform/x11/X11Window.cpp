@@ -2,11 +2,11 @@
 // XEMBED mapped flag, Expose answered from the backing image, errors trapped instead of
 // ending the host, DestroyNotify honoured, the keyboard focus only while text is entered.
 // Never XInitThreads, never setlocale: the process belongs to the host.
-#include "x11/X11Window.h"
+#include "kytgui/platform/x11/X11Window.h"
 
-#include "x11/X11ErrorTrap.h"
-#include "x11/X11Keys.h"
-#include "x11/XftScale.h"
+#include "kytgui/platform/x11/X11ErrorTrap.h"
+#include "kytgui/platform/x11/X11Keys.h"
+#include "kytgui/platform/x11/XftScale.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -1,10 +1,10 @@
 // The editor's child window inside the host's X11 window, on a display connection of its own.
 #pragma once
 
-#include "BackingImage.h"
-#include "CairoHandles.h"
-#include "IPlatformWindow.h"
-#include "x11/X11Input.h"
+#include "kytgui/CairoHandles.h"
+#include "kytgui/IPlatformWindow.h"
+#include "kytgui/platform/BackingImage.h"
+#include "kytgui/platform/x11/X11Input.h"
 
 #include <X11/Xlib.h>
 

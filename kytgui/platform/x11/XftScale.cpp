@@ -1,5 +1,5 @@
 // Reads Xft.dpi from the resource text without Xrm, which would need locale set-up.
-#include "x11/XftScale.h"
+#include "kytgui/platform/x11/XftScale.h"
 
 #include <algorithm>
 #include <charconv>

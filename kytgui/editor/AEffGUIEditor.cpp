@@ -1,7 +1,7 @@
 // Binding of the editor base to the toolkit's frame.
-#include "AEffGUIEditor.h"
+#include "kytgui/editor/AEffGUIEditor.h"
 
-#include "AudioEffectX.h"
+#include "host/AudioEffectX.h"
 
 #include <algorithm>
 #include <atomic>

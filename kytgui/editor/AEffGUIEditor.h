@@ -2,9 +2,11 @@
 // is open, forwards keys and the wheel to it, and keeps the host alive during long interactions.
 #pragma once
 
-#include "AEffEditor.h"
-#include "CFrame.h"
-#include "KYTGUIEditorInterface.h"
+#include "host/AEffEditor.h"
+#include "kytgui/CFrame.h"
+#include "kytgui/KYTGUIEditorInterface.h"
+// Editors open their frames in the window system's windows: KYTGUI::createPlatformWindow.
+#include "kytgui/platform/PlatformWindowFactory.h"
 
 #include <cstdint>
 #include <functional>

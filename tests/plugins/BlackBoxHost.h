@@ -3,7 +3,7 @@
 // the tests may count or time everything the plug-in does.
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <dlfcn.h>
 

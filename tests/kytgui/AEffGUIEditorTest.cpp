@@ -1,8 +1,8 @@
 // The toolkit editor base: the throttled idle during interactions, keys, wheel, drawing,
 // size changes and edit gestures as the host sees them.
-#include "AEffGUIEditor.h"
-#include "AudioEffectX.h"
-#include "offscreen/OffscreenWindow.h"
+#include "kytgui/editor/AEffGUIEditor.h"
+#include "host/AudioEffectX.h"
+#include "kytgui/platform/offscreen/OffscreenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ public:
     // Opens offscreen; the probe fills the left half of the 200 x 100 frame.
     bool openEditor(void* parent) noexcept override {
         AEffEditor::openEditor(parent);
-        frame_ = new CFrame({0, 0, 200, 100}, parent, this);
+        frame_ = new CFrame({0, 0, 200, 100}, parent, this, KYTGUI::createPlatformWindow);
         probe = new Probe({0, 0, 100, 100});
         frame_->addChild(probe);
         return true;
