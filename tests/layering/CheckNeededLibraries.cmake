@@ -1,4 +1,5 @@
-# cmake -DPROGRAM=<file> -P CheckNoGuiLibraries.cmake: fails when PROGRAM needs a GUI library.
+# cmake -DPROGRAM=<file> -DFORBIDDEN=<regex> -P CheckNeededLibraries.cmake: fails when PROGRAM
+# needs a shared library whose name matches FORBIDDEN.
 execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "readelf could not read ${PROGRAM}")
@@ -8,8 +9,8 @@ if(NOT needed)
     message(FATAL_ERROR "${PROGRAM} lists no shared library; the check would prove nothing")
 endif()
 foreach(entry IN LISTS needed)
-    if(entry MATCHES "lib(cairo|fontconfig|freetype|X11|xcb|pixman|png)")
-        message(FATAL_ERROR "the engines' layers link a GUI library: ${entry}")
+    if(entry MATCHES "${FORBIDDEN}")
+        message(FATAL_ERROR "${PROGRAM} reaches above its layer: ${entry}")
     endif()
 endforeach()
 message(STATUS "${PROGRAM} needs: ${needed}")
