@@ -51,32 +51,18 @@ void CKickButton::show(float value) {
 }
 
 std::int32_t CKickButton::handleMouseDown(ViewPoint where, ButtonState state) {
-    if (!isLeftButtonOnly(state))
-        return kMouseNotHandled;
-    tracking_ = true;
-    beginUserEdit();
-    handleMouseMoved(where, state);
-    return kMouseHandled;
+    return beginDrag(where, state, ControlClick::drags);
 }
 
-std::int32_t CKickButton::handleMouseMoved(ViewPoint where, ButtonState state) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    if (state & kLeftButton)
-        show(viewRect().contains(where) ? maximum() : minimum());
-    return kMouseHandled;
+void CKickButton::onDragMove(ViewPoint where, ButtonState) {
+    show(viewRect().contains(where) ? maximum() : minimum());
 }
 
-std::int32_t CKickButton::handleMouseUp(ViewPoint, ButtonState) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    tracking_ = false;
+void CKickButton::onDragEnd(ViewPoint) {
     if (currentValue() != minimum())
         reportValueChange();
     show(minimum());
     reportValueChange();
-    endUserEdit();
-    return kMouseHandled;
 }
 
 std::int32_t CKickButton::handleKeyDown(const EditorKeyCode& key) {

@@ -30,8 +30,6 @@ public:
 
     void drawView(CDrawContext& context) override;
     std::int32_t handleMouseDown(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseMoved(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseUp(ViewPoint where, ButtonState state) override;
     bool handleWheel(ViewPoint where, float distance, ButtonState state) override;
     std::int32_t handleKeyDown(const EditorKeyCode& key) override;
 
@@ -79,6 +77,8 @@ protected:
     // The value of a circular drag at where, kept at its end instead of crossing the gap.
     float circularValue(ViewPoint where) const;
     float linearValue(ViewPoint where) const;
+    bool onDragStart(ViewPoint where, ButtonState state) override;
+    void onDragMove(ViewPoint where, ButtonState state) override;
 
 private:
     std::uint32_t drawStyle_;
@@ -94,7 +94,6 @@ private:
     double zoomFactor_ = 1.5;
 
     // The drag in progress.
-    bool tracking_ = false;
     bool linear_ = false;
     bool fine_ = false;
     ViewPoint dragStart_;

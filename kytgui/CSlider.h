@@ -41,8 +41,6 @@ public:
 
     void drawView(CDrawContext& context) override;
     std::int32_t handleMouseDown(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseMoved(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseUp(ViewPoint where, ButtonState state) override;
     bool handleWheel(ViewPoint where, float distance, ButtonState state) override;
     std::int32_t handleKeyDown(const EditorKeyCode& key) override;
     // Recomputes the handle's travel.
@@ -95,6 +93,8 @@ protected:
     double along(ViewPoint p) const { return isHorizontal() ? p.x : p.y; }
     void drawTrack(CDrawContext& context) const;
     void drawHandle(CDrawContext& context) const;
+    bool onDragStart(ViewPoint where, ButtonState state) override;
+    void onDragMove(ViewPoint where, ButtonState state) override;
 
 private:
     std::uint32_t style_;
@@ -112,7 +112,6 @@ private:
     RgbaColor valueColor_{255, 255, 255, 255};
 
     // The drag in progress.
-    bool tracking_ = false;
     double grabOrigin_ = 0;    // the pointer position that stands for value 0
     float fineStartValue_ = 0; // the normalised value fine adjustment starts from
 };

@@ -51,40 +51,17 @@ void CVerticalSwitch::drawView(CDrawContext& context) {
 }
 
 std::int32_t CVerticalSwitch::handleMouseDown(ViewPoint where, ButtonState state) {
-    if (!isLeftButtonOnly(state))
-        return kMouseNotHandled;
-    beginUserEdit();
-    if (resetToDefaultOnClick(state)) {
-        endUserEdit();
-        return kMouseHandledDontTrack;
-    }
-    tracking_ = true;
-    handleMouseMoved(where, state);
-    return kMouseHandled;
+    return beginDrag(where, state, ControlClick::resetsToDefault);
 }
 
-std::int32_t CVerticalSwitch::handleMouseMoved(ViewPoint where, ButtonState state) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    if (!(state & kLeftButton) || positionCount_ < 2 || frameHeight() <= 0)
-        return kMouseHandled;
+void CVerticalSwitch::onDragMove(ViewPoint where, ButtonState) {
+    if (positionCount_ < 2 || frameHeight() <= 0)
+        return;
     const double band = frameHeight() / positionCount_;
     const double position = std::floor((where.y - viewRect().top) / band);
     const float before = currentValue();
     assignNormalized(static_cast<float>(std::clamp(position / (positionCount_ - 1), 0.0, 1.0)));
-    if (currentValue() != before) {
-        reportValueChange();
-        requestRedraw();
-    }
-    return kMouseHandled;
-}
-
-std::int32_t CVerticalSwitch::handleMouseUp(ViewPoint, ButtonState) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    tracking_ = false;
-    endUserEdit();
-    return kMouseHandled;
+    reportDragChange(before);
 }
 
 } // namespace KYTGUI
