@@ -1,8 +1,6 @@
 // Positions of the vertical switch from the pointer, and their frames.
 #include "kytgui/CVerticalSwitch.h"
 
-#include "kytgui/CDrawContext.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,20 +8,17 @@ namespace KYTGUI {
 
 CVerticalSwitch::CVerticalSwitch(const ViewRect& size, CControlListener* listener, std::int32_t tag,
                                  CBitmap* background, ViewPoint offset)
-    : CControl(size, listener, tag, background) {
+    : CControl(size, listener, tag, background), IMultiBitmapControl(size.height(), background),
+      positionCount_(frameCount()) {
     setBackgroundOffset(offset);
-    setFrameHeight(size.height());
-    deriveFrameCount(background);
-    positionCount_ = frameCount();
 }
 
 CVerticalSwitch::CVerticalSwitch(const ViewRect& size, CControlListener* listener, std::int32_t tag,
                                  std::int32_t frameCount, double frameHeight,
                                  std::int32_t positionCount, CBitmap* background, ViewPoint offset)
-    : CControl(size, listener, tag, background), positionCount_(positionCount) {
+    : CControl(size, listener, tag, background), IMultiBitmapControl(frameHeight, frameCount),
+      positionCount_(positionCount) {
     setBackgroundOffset(offset);
-    setFrameHeight(frameHeight);
-    setFrameCount(frameCount);
 }
 
 CVerticalSwitch::~CVerticalSwitch() = default;
@@ -45,8 +40,7 @@ std::int32_t CVerticalSwitch::currentPosition() const {
 }
 
 void CVerticalSwitch::drawView(CDrawContext& context) {
-    if (CBitmap* bitmap = backgroundBitmap())
-        bitmap->drawInto(context, viewRect(), {0, currentPosition() * frameHeight()});
+    drawFrame(context, *this, currentPosition());
     markDirty(false);
 }
 
