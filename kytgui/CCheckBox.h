@@ -52,11 +52,10 @@ public:
 protected:
     ~CCheckBox() override;
 
+private:
     bool onDragStart(ViewPoint where, ButtonState state) override;
     void onDragMove(ViewPoint where, ButtonState state) override;
     void onDragEnd(ViewPoint where) override;
-
-private:
     double boxSide() const;
     void fitToTitle();
     void drawBox(CDrawContext& context, const ViewRect& box) const;

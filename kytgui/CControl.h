@@ -74,12 +74,6 @@ protected:
     // default ends it at once (3). Else the drag runs until the release (1), the press
     // counting as its first move unless onDragStart declines.
     std::int32_t beginDrag(ViewPoint where, ButtonState state, ControlClick controlClick);
-    // Once the edit has begun; answers whether the press moves the value.
-    virtual bool onDragStart(ViewPoint where, ButtonState state);
-    // Each move with the left button held.
-    virtual void onDragMove(ViewPoint where, ButtonState state);
-    // The release, before the edit ends.
-    virtual void onDragEnd(ViewPoint where);
     // For moves: a value no longer equal to before is reported and redrawn at once.
     void reportDragChange(float before);
 
@@ -90,6 +84,13 @@ protected:
     std::int32_t stepOnArrowKey(const EditorKeyCode& key);
 
 private:
+    // What a control does with its drag; only CControl calls these. onDragStart runs once the
+    // edit has begun and answers whether the press moves the value; onDragMove sees each move
+    // with the left button held; onDragEnd the release, before the edit ends.
+    virtual bool onDragStart(ViewPoint where, ButtonState state);
+    virtual void onDragMove(ViewPoint where, ButtonState state);
+    virtual void onDragEnd(ViewPoint where);
+
     CControlListener* listener_;
     std::int32_t tag_;
     float previousValue_ = 1; // differs from value, so the first draw counts as a change

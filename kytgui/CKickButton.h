@@ -33,10 +33,9 @@ public:
 protected:
     ~CKickButton() override;
 
+private:
     void onDragMove(ViewPoint where, ButtonState state) override;
     void onDragEnd(ViewPoint where) override;
-
-private:
     void show(float value);
 
     bool keyHeld_ = false;

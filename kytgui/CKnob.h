@@ -77,8 +77,6 @@ protected:
     // The value of a circular drag at where, kept at its end instead of crossing the gap.
     float circularValue(ViewPoint where) const;
     float linearValue(ViewPoint where) const;
-    bool onDragStart(ViewPoint where, ButtonState state) override;
-    void onDragMove(ViewPoint where, ButtonState state) override;
 
 private:
     std::uint32_t drawStyle_;
@@ -92,6 +90,9 @@ private:
     double startAngle_ = 3 * std::numbers::pi / 4;
     double rangeAngle_ = 3 * std::numbers::pi / 2;
     double zoomFactor_ = 1.5;
+
+    bool onDragStart(ViewPoint where, ButtonState state) override;
+    void onDragMove(ViewPoint where, ButtonState state) override;
 
     // The drag in progress.
     bool linear_ = false;

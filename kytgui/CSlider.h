@@ -93,8 +93,6 @@ protected:
     double along(ViewPoint p) const { return isHorizontal() ? p.x : p.y; }
     void drawTrack(CDrawContext& context) const;
     void drawHandle(CDrawContext& context) const;
-    bool onDragStart(ViewPoint where, ButtonState state) override;
-    void onDragMove(ViewPoint where, ButtonState state) override;
 
 private:
     std::uint32_t style_;
@@ -110,6 +108,9 @@ private:
     RgbaColor backColor_{0, 0, 0, 255};
     RgbaColor frameColor_{127, 127, 127, 255};
     RgbaColor valueColor_{255, 255, 255, 255};
+
+    bool onDragStart(ViewPoint where, ButtonState state) override;
+    void onDragMove(ViewPoint where, ButtonState state) override;
 
     // The drag in progress.
     double grabOrigin_ = 0;    // the pointer position that stands for value 0

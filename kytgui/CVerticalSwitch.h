@@ -36,9 +36,9 @@ public:
 protected:
     ~CVerticalSwitch() override;
 
+private:
     void onDragMove(ViewPoint where, ButtonState state) override;
 
-private:
     std::int32_t positionCount_ = 0;
 };
 
