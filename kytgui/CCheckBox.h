@@ -53,9 +53,6 @@ protected:
     ~CCheckBox() override;
 
 private:
-    bool onDragStart(ViewPoint where, ButtonState state) override;
-    void onDragMove(ViewPoint where, ButtonState state) override;
-    void onDragEnd(ViewPoint where) override;
     double boxSide() const;
     void fitToTitle();
     void drawBox(CDrawContext& context, const ViewRect& box) const;
@@ -69,6 +66,11 @@ private:
     RgbaColor checkMarkColor_{255, 0, 0, 255};
     std::uint32_t style_;
 
+    bool onDragStart(ViewPoint where, ButtonState state) override;
+    void onDragMove(ViewPoint where, ButtonState state) override;
+    void onDragEnd(ViewPoint where) override;
+
+    // The press in progress.
     bool pressed_ = false; // the button is down and the pointer over the view
     float valueAtPress_ = 0;
 };
