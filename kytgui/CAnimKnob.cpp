@@ -1,8 +1,6 @@
 // Picking the film-strip frame of a value.
 #include "kytgui/CAnimKnob.h"
 
-#include "kytgui/CDrawContext.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,18 +8,14 @@ namespace KYTGUI {
 
 CAnimKnob::CAnimKnob(const ViewRect& size, CControlListener* listener, std::int32_t tag,
                      CBitmap* background, ViewPoint offset)
-    : CKnob(size, listener, tag, background, nullptr, offset) {
-    setFrameHeight(size.height());
-    deriveFrameCount(background);
-}
+    : CKnob(size, listener, tag, background, nullptr, offset),
+      IMultiBitmapControl(size.height(), background) {}
 
 CAnimKnob::CAnimKnob(const ViewRect& size, CControlListener* listener, std::int32_t tag,
                      std::int32_t frameCount, double frameHeight, CBitmap* background,
                      ViewPoint offset)
-    : CKnob(size, listener, tag, background, nullptr, offset) {
-    setFrameHeight(frameHeight);
-    setFrameCount(frameCount);
-}
+    : CKnob(size, listener, tag, background, nullptr, offset),
+      IMultiBitmapControl(frameHeight, frameCount) {}
 
 CAnimKnob::~CAnimKnob() = default;
 
@@ -36,12 +30,7 @@ void CAnimKnob::setBackgroundBitmap(CBitmap* bitmap) {
 }
 
 bool CAnimKnob::fitToBitmap() {
-    const CBitmap* bitmap = backgroundBitmap();
-    if (!bitmap)
-        return false;
-    const ViewRect& r = viewRect();
-    setViewRect({r.left, r.top, r.left + bitmap->width(), r.top + frameHeight()});
-    return true;
+    return fitToFrame(*this);
 }
 
 std::int32_t CAnimKnob::currentFrame() const {
@@ -51,9 +40,8 @@ std::int32_t CAnimKnob::currentFrame() const {
 }
 
 void CAnimKnob::drawView(CDrawContext& context) {
-    CBitmap* strip = backgroundBitmap();
-    if (strip && currentValue() >= 0 && frameHeight() > 0)
-        strip->drawInto(context, viewRect(), {0, currentFrame() * frameHeight()});
+    if (currentValue() >= 0 && frameHeight() > 0)
+        drawFrame(context, *this, currentFrame());
     markDirty(false);
 }
 

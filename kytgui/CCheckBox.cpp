@@ -140,31 +140,24 @@ void CCheckBox::drawBox(CDrawContext& context, const ViewRect& box) const {
 std::int32_t CCheckBox::handleMouseDown(ViewPoint where, ButtonState state) {
     if (!isLeftButtonOnly(state))
         return kMouseHandledDontTrack;
-    beginUserEdit();
-    valueAtPress_ = currentValue();
-    tracking_ = true;
-    handleMouseMoved(where, state);
-    return kMouseHandled;
+    return beginDrag(where, state, ControlClick::drags);
 }
 
-std::int32_t CCheckBox::handleMouseMoved(ViewPoint where, ButtonState state) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    if (!(state & kLeftButton))
-        return kMouseHandled;
+bool CCheckBox::onDragStart(ViewPoint, ButtonState) {
+    valueAtPress_ = currentValue();
+    return true;
+}
+
+void CCheckBox::onDragMove(ViewPoint where, ButtonState) {
     const bool inside = viewRect().contains(where);
     if (inside != pressed_) {
         pressed_ = inside;
         markDirty(true);
         requestRedraw();
     }
-    return kMouseHandled;
 }
 
-std::int32_t CCheckBox::handleMouseUp(ViewPoint where, ButtonState) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    tracking_ = false;
+void CCheckBox::onDragEnd(ViewPoint where) {
     pressed_ = false;
     markDirty(true);
     requestRedraw();
@@ -175,8 +168,6 @@ std::int32_t CCheckBox::handleMouseUp(ViewPoint where, ButtonState) {
         assignValue(valueAtPress_);
     if (currentValue() != before)
         reportValueChange();
-    endUserEdit();
-    return kMouseHandled;
 }
 
 std::int32_t CCheckBox::handleKeyDown(const EditorKeyCode& key) {

@@ -25,8 +25,6 @@ public:
     void drawView(CDrawContext& context) override;
     // Toggles on a release over the box; a release elsewhere keeps the value.
     std::int32_t handleMouseDown(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseMoved(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseUp(ViewPoint where, ButtonState state) override;
     std::int32_t handleKeyDown(const EditorKeyCode& key) override;
 
     // The box (or bitmap frame) in the parent's coordinates.
@@ -68,7 +66,11 @@ private:
     RgbaColor checkMarkColor_{255, 0, 0, 255};
     std::uint32_t style_;
 
-    bool tracking_ = false;
+    bool onDragStart(ViewPoint where, ButtonState state) override;
+    void onDragMove(ViewPoint where, ButtonState state) override;
+    void onDragEnd(ViewPoint where) override;
+
+    // The press in progress.
     bool pressed_ = false; // the button is down and the pointer over the view
     float valueAtPress_ = 0;
 };

@@ -1,4 +1,5 @@
-// Value semantics of controls and the order in which edits are reported.
+// Value semantics of controls, the order in which edits are reported, and the drags, wheel
+// turns and arrow keys that make them.
 #include "kytgui/CControl.h"
 
 #include "kytgui/CFrame.h"
@@ -7,6 +8,23 @@
 #include <cmath>
 
 namespace KYTGUI {
+namespace {
+
+// +1 for Right and Up, -1 for Left and Down, 0 for any other key.
+int arrowDirection(VirtualKey key) {
+    switch (key) {
+    case VirtualKey::right:
+    case VirtualKey::up:
+        return 1;
+    case VirtualKey::left:
+    case VirtualKey::down:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 CControl::CControl(const ViewRect& size, CControlListener* listener, std::int32_t tag,
                    CBitmap* background)
@@ -106,6 +124,71 @@ bool CControl::resetToDefaultOnClick(ButtonState state) {
         endUserEdit();
     }
     return true;
+}
+
+std::int32_t CControl::beginDrag(ViewPoint where, ButtonState state, ControlClick controlClick) {
+    if (!isLeftButtonOnly(state))
+        return kMouseNotHandled;
+    beginUserEdit();
+    if (controlClick == ControlClick::resetsToDefault && resetToDefaultOnClick(state)) {
+        endUserEdit();
+        return kMouseHandledDontTrack;
+    }
+    dragging_ = true;
+    if (onDragStart(where, state))
+        handleMouseMoved(where, state);
+    return kMouseHandled;
+}
+
+bool CControl::onDragStart(ViewPoint, ButtonState) {
+    return true;
+}
+
+void CControl::onDragMove(ViewPoint, ButtonState) {}
+
+void CControl::onDragEnd(ViewPoint) {}
+
+std::int32_t CControl::handleMouseMoved(ViewPoint where, ButtonState state) {
+    if (!dragging_)
+        return kMouseNotHandled;
+    if (state & kLeftButton)
+        onDragMove(where, state);
+    return kMouseHandled;
+}
+
+std::int32_t CControl::handleMouseUp(ViewPoint where, ButtonState) {
+    if (!dragging_)
+        return kMouseNotHandled;
+    dragging_ = false;
+    onDragEnd(where);
+    endUserEdit();
+    return kMouseHandled;
+}
+
+void CControl::reportDragChange(float before) {
+    if (value_ == before)
+        return;
+    reportValueChange();
+    requestRedraw();
+}
+
+void CControl::stepValue(float notches, bool fine) {
+    const float before = value_;
+    assignNormalized(normalizedValue() + notches * (wheelIncrement_ * (fine ? 0.1f : 1.0f)));
+    if (value_ == before)
+        return;
+    requestRedraw();
+    beginUserEdit();
+    reportValueChange();
+    endUserEdit();
+}
+
+std::int32_t CControl::stepOnArrowKey(const EditorKeyCode& key) {
+    const int direction = arrowDirection(key.virtualKey);
+    if (direction == 0)
+        return kKeyNotHandled;
+    stepValue(static_cast<float>(direction), key.modifiers & kKeyShift);
+    return kKeyHandled;
 }
 
 } // namespace KYTGUI

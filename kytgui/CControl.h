@@ -43,6 +43,11 @@ public:
     // consumed (true), even when the value already is the default.
     bool resetToDefaultOnClick(ButtonState state);
 
+    // The moves and the release of a drag begun with beginDrag; the release ends the edit
+    // wherever the pointer is by then. Outside a drag they are not handled.
+    std::int32_t handleMouseMoved(ViewPoint where, ButtonState state) override;
+    std::int32_t handleMouseUp(ViewPoint where, ButtonState state) override;
+
     float minimum() const { return minimum_; }
     void setMinimum(float minimum) { minimum_ = minimum; }
     float maximum() const { return maximum_; }
@@ -63,7 +68,29 @@ public:
 protected:
     ~CControl() override;
 
+    enum class ControlClick { resetsToDefault, drags };
+    // Answers a press for controls that follow drags. Anything but the left button alone is
+    // not handled (2). Otherwise the user edit begins; a Control click that resets to the
+    // default ends it at once (3). Else the drag runs until the release (1), the press
+    // counting as its first move unless onDragStart declines.
+    std::int32_t beginDrag(ViewPoint where, ButtonState state, ControlClick controlClick);
+    // For moves: a value no longer equal to before is reported and redrawn at once.
+    void reportDragChange(float before);
+
+    // The wheel and the arrow keys: one user edit moving the normalised value by notches wheel
+    // increments (a tenth of one each when fine); nothing is reported at an end of the range.
+    void stepValue(float notches, bool fine);
+    // Right and Up step up, Left and Down down; other keys are not handled.
+    std::int32_t stepOnArrowKey(const EditorKeyCode& key);
+
 private:
+    // What a control does with its drag; only CControl calls these. onDragStart runs once the
+    // edit has begun and answers whether the press moves the value; onDragMove sees each move
+    // with the left button held; onDragEnd the release, before the edit ends.
+    virtual bool onDragStart(ViewPoint where, ButtonState state);
+    virtual void onDragMove(ViewPoint where, ButtonState state);
+    virtual void onDragEnd(ViewPoint where);
+
     CControlListener* listener_;
     std::int32_t tag_;
     float previousValue_ = 1; // differs from value, so the first draw counts as a change
@@ -73,6 +100,7 @@ private:
     float maximum_ = 1;
     float wheelIncrement_ = 0.1f;
     ViewPoint backgroundOffset_;
+    bool dragging_ = false;
 };
 
 } // namespace KYTGUI

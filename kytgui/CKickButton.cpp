@@ -1,8 +1,6 @@
 // The momentary button's press, release and drawing.
 #include "kytgui/CKickButton.h"
 
-#include "kytgui/CDrawContext.h"
-
 namespace KYTGUI {
 
 CKickButton::CKickButton(const ViewRect& size, CControlListener* listener, std::int32_t tag,
@@ -11,10 +9,8 @@ CKickButton::CKickButton(const ViewRect& size, CControlListener* listener, std::
 
 CKickButton::CKickButton(const ViewRect& size, CControlListener* listener, std::int32_t tag,
                          double frameHeight, CBitmap* background, ViewPoint offset)
-    : CControl(size, listener, tag, background) {
+    : CControl(size, listener, tag, background), IMultiBitmapControl(frameHeight, background) {
     setBackgroundOffset(offset);
-    setFrameHeight(frameHeight);
-    deriveFrameCount(background);
 }
 
 CKickButton::~CKickButton() = default;
@@ -25,21 +21,11 @@ void CKickButton::setBackgroundBitmap(CBitmap* bitmap) {
 }
 
 bool CKickButton::fitToBitmap() {
-    const CBitmap* bitmap = backgroundBitmap();
-    if (!bitmap)
-        return false;
-    const ViewRect& r = viewRect();
-    setViewRect({r.left, r.top, r.left + bitmap->width(), r.top + frameHeight()});
-    return true;
+    return fitToFrame(*this);
 }
 
 void CKickButton::drawView(CDrawContext& context) {
-    if (CBitmap* bitmap = backgroundBitmap()) {
-        ViewPoint offset = backgroundOffset();
-        if (currentValue() == maximum())
-            offset.y += frameHeight();
-        bitmap->drawInto(context, viewRect(), offset);
-    }
+    drawFrame(context, *this, currentValue() == maximum() ? 1 : 0, backgroundOffset());
     markDirty(false);
 }
 
@@ -51,32 +37,18 @@ void CKickButton::show(float value) {
 }
 
 std::int32_t CKickButton::handleMouseDown(ViewPoint where, ButtonState state) {
-    if (!isLeftButtonOnly(state))
-        return kMouseNotHandled;
-    tracking_ = true;
-    beginUserEdit();
-    handleMouseMoved(where, state);
-    return kMouseHandled;
+    return beginDrag(where, state, ControlClick::drags);
 }
 
-std::int32_t CKickButton::handleMouseMoved(ViewPoint where, ButtonState state) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    if (state & kLeftButton)
-        show(viewRect().contains(where) ? maximum() : minimum());
-    return kMouseHandled;
+void CKickButton::onDragMove(ViewPoint where, ButtonState) {
+    show(viewRect().contains(where) ? maximum() : minimum());
 }
 
-std::int32_t CKickButton::handleMouseUp(ViewPoint, ButtonState) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    tracking_ = false;
+void CKickButton::onDragEnd(ViewPoint) {
     if (currentValue() != minimum())
         reportValueChange();
     show(minimum());
     reportValueChange();
-    endUserEdit();
-    return kMouseHandled;
 }
 
 std::int32_t CKickButton::handleKeyDown(const EditorKeyCode& key) {

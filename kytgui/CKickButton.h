@@ -17,10 +17,8 @@ public:
 
     // The background offset, one frame lower while pressed.
     void drawView(CDrawContext& context) override;
-    std::int32_t handleMouseDown(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseMoved(ViewPoint where, ButtonState state) override;
     // Reports the maximum when released over the button, then always the minimum.
-    std::int32_t handleMouseUp(ViewPoint where, ButtonState state) override;
+    std::int32_t handleMouseDown(ViewPoint where, ButtonState state) override;
     // Return presses it until the key is released.
     std::int32_t handleKeyDown(const EditorKeyCode& key) override;
     std::int32_t handleKeyUp(const EditorKeyCode& key) override;
@@ -36,9 +34,10 @@ protected:
     ~CKickButton() override;
 
 private:
+    void onDragMove(ViewPoint where, ButtonState state) override;
+    void onDragEnd(ViewPoint where) override;
     void show(float value);
 
-    bool tracking_ = false;
     bool keyHeld_ = false;
 };
 

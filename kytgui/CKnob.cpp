@@ -3,7 +3,6 @@
 
 #include "kytgui/CDrawContext.h"
 #include "kytgui/CFrame.h"
-#include "kytgui/ValueSteps.h"
 
 #include <algorithm>
 #include <array>
@@ -175,22 +174,17 @@ void CKnob::drawHandle(CDrawContext& context) const {
 }
 
 std::int32_t CKnob::handleMouseDown(ViewPoint where, ButtonState state) {
-    if (!isLeftButtonOnly(state))
-        return kMouseNotHandled;
-    beginUserEdit();
-    if (resetToDefaultOnClick(state)) {
-        endUserEdit();
-        return kMouseHandledDontTrack;
-    }
+    return beginDrag(where, state, ControlClick::resetsToDefault);
+}
+
+bool CKnob::onDragStart(ViewPoint where, ButtonState state) {
     const bool alt = state & kAlt;
     const std::int32_t mode = frame() ? frame()->currentKnobMode() : 0;
     linear_ = (mode == 2) != alt;
     fine_ = state & kShift;
     dragStart_ = where;
     dragStartValue_ = currentValue();
-    tracking_ = true;
-    handleMouseMoved(where, state);
-    return kMouseHandled;
+    return true;
 }
 
 float CKnob::linearValue(ViewPoint where) const {
@@ -209,11 +203,7 @@ float CKnob::circularValue(ViewPoint where) const {
     return value;
 }
 
-std::int32_t CKnob::handleMouseMoved(ViewPoint where, ButtonState state) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    if (!(state & kLeftButton))
-        return kMouseHandled;
+void CKnob::onDragMove(ViewPoint where, ButtonState state) {
     float value = 0;
     if (linear_) {
         // Changing the precision mid-drag restarts from here, so the value does not jump.
@@ -228,32 +218,16 @@ std::int32_t CKnob::handleMouseMoved(ViewPoint where, ButtonState state) {
     }
     const float before = currentValue();
     assignValue(value);
-    if (currentValue() != before) {
-        requestRedraw();
-        reportValueChange();
-    }
-    return kMouseHandled;
-}
-
-std::int32_t CKnob::handleMouseUp(ViewPoint, ButtonState) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    tracking_ = false;
-    endUserEdit();
-    return kMouseHandled;
+    reportDragChange(before);
 }
 
 bool CKnob::handleWheel(ViewPoint, float distance, ButtonState state) {
-    stepNormalizedValue(*this, distance * valueStep(*this, state & kShift));
+    stepValue(distance, state & kShift);
     return true;
 }
 
 std::int32_t CKnob::handleKeyDown(const EditorKeyCode& key) {
-    const int direction = arrowDirection(key.virtualKey);
-    if (direction == 0)
-        return kKeyNotHandled;
-    stepNormalizedValue(*this, direction * valueStep(*this, key.modifiers & kKeyShift));
-    return kKeyHandled;
+    return stepOnArrowKey(key);
 }
 
 } // namespace KYTGUI

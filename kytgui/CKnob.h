@@ -30,8 +30,6 @@ public:
 
     void drawView(CDrawContext& context) override;
     std::int32_t handleMouseDown(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseMoved(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseUp(ViewPoint where, ButtonState state) override;
     bool handleWheel(ViewPoint where, float distance, ButtonState state) override;
     std::int32_t handleKeyDown(const EditorKeyCode& key) override;
 
@@ -93,8 +91,10 @@ private:
     double rangeAngle_ = 3 * std::numbers::pi / 2;
     double zoomFactor_ = 1.5;
 
+    bool onDragStart(ViewPoint where, ButtonState state) override;
+    void onDragMove(ViewPoint where, ButtonState state) override;
+
     // The drag in progress.
-    bool tracking_ = false;
     bool linear_ = false;
     bool fine_ = false;
     ViewPoint dragStart_;

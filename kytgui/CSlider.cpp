@@ -2,7 +2,6 @@
 #include "kytgui/CSlider.h"
 
 #include "kytgui/CDrawContext.h"
-#include "kytgui/ValueSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,24 +180,16 @@ std::int32_t CSlider::handleMouseDown(ViewPoint where, ButtonState state) {
         // The pointer keeps its distance to the handle's edge.
         grabOrigin_ = origin + along(where) - along(handle.topLeft());
     }
-    beginUserEdit();
-    if (resetToDefaultOnClick(state)) {
-        endUserEdit();
-        return kMouseHandledDontTrack;
-    }
-    tracking_ = true;
-    fineStartValue_ = normalizedValue();
-    if (state & kShift)
-        return kMouseHandled; // fine adjustment starts where the value is, not at the pointer
-    handleMouseMoved(where, state);
-    return kMouseHandled;
+    return beginDrag(where, state, ControlClick::resetsToDefault);
 }
 
-std::int32_t CSlider::handleMouseMoved(ViewPoint where, ButtonState state) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    if (!(state & kLeftButton))
-        return kMouseHandled;
+bool CSlider::onDragStart(ViewPoint, ButtonState state) {
+    fineStartValue_ = normalizedValue();
+    // Fine adjustment starts where the value is, not at the pointer.
+    return !(state & kShift);
+}
+
+void CSlider::onDragMove(ViewPoint where, ButtonState state) {
     double v = handleRange_ > 0 ? (along(where) - grabOrigin_) / handleRange_ : 0;
     if (positionFlipped())
         v = 1 - v;
@@ -208,33 +199,16 @@ std::int32_t CSlider::handleMouseMoved(ViewPoint where, ButtonState state) {
     assignNormalized(static_cast<float>(v));
     if (!(state & kShift))
         fineStartValue_ = normalizedValue();
-    if (currentValue() != before) {
-        reportValueChange();
-        requestRedraw();
-    }
-    return kMouseHandled;
-}
-
-std::int32_t CSlider::handleMouseUp(ViewPoint, ButtonState) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    tracking_ = false;
-    endUserEdit();
-    return kMouseHandled;
+    reportDragChange(before);
 }
 
 bool CSlider::handleWheel(ViewPoint, float distance, ButtonState state) {
-    const float delta = distance * valueStep(*this, state & kShift);
-    stepNormalizedValue(*this, wheelReversed() ? -delta : delta);
+    stepValue(wheelReversed() ? -distance : distance, state & kShift);
     return true;
 }
 
 std::int32_t CSlider::handleKeyDown(const EditorKeyCode& key) {
-    const int direction = arrowDirection(key.virtualKey);
-    if (direction == 0)
-        return kKeyNotHandled;
-    stepNormalizedValue(*this, direction * valueStep(*this, key.modifiers & kKeyShift));
-    return kKeyHandled;
+    return stepOnArrowKey(key);
 }
 
 } // namespace KYTGUI

@@ -41,8 +41,6 @@ public:
 
     void drawView(CDrawContext& context) override;
     std::int32_t handleMouseDown(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseMoved(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseUp(ViewPoint where, ButtonState state) override;
     bool handleWheel(ViewPoint where, float distance, ButtonState state) override;
     std::int32_t handleKeyDown(const EditorKeyCode& key) override;
     // Recomputes the handle's travel.
@@ -111,8 +109,10 @@ private:
     RgbaColor frameColor_{127, 127, 127, 255};
     RgbaColor valueColor_{255, 255, 255, 255};
 
+    bool onDragStart(ViewPoint where, ButtonState state) override;
+    void onDragMove(ViewPoint where, ButtonState state) override;
+
     // The drag in progress.
-    bool tracking_ = false;
     double grabOrigin_ = 0;    // the pointer position that stands for value 0
     float fineStartValue_ = 0; // the normalised value fine adjustment starts from
 };

@@ -1,8 +1,6 @@
 // Positions of the vertical switch from the pointer, and their frames.
 #include "kytgui/CVerticalSwitch.h"
 
-#include "kytgui/CDrawContext.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,20 +8,17 @@ namespace KYTGUI {
 
 CVerticalSwitch::CVerticalSwitch(const ViewRect& size, CControlListener* listener, std::int32_t tag,
                                  CBitmap* background, ViewPoint offset)
-    : CControl(size, listener, tag, background) {
+    : CControl(size, listener, tag, background), IMultiBitmapControl(size.height(), background),
+      positionCount_(frameCount()) {
     setBackgroundOffset(offset);
-    setFrameHeight(size.height());
-    deriveFrameCount(background);
-    positionCount_ = frameCount();
 }
 
 CVerticalSwitch::CVerticalSwitch(const ViewRect& size, CControlListener* listener, std::int32_t tag,
                                  std::int32_t frameCount, double frameHeight,
                                  std::int32_t positionCount, CBitmap* background, ViewPoint offset)
-    : CControl(size, listener, tag, background), positionCount_(positionCount) {
+    : CControl(size, listener, tag, background), IMultiBitmapControl(frameHeight, frameCount),
+      positionCount_(positionCount) {
     setBackgroundOffset(offset);
-    setFrameHeight(frameHeight);
-    setFrameCount(frameCount);
 }
 
 CVerticalSwitch::~CVerticalSwitch() = default;
@@ -45,46 +40,22 @@ std::int32_t CVerticalSwitch::currentPosition() const {
 }
 
 void CVerticalSwitch::drawView(CDrawContext& context) {
-    if (CBitmap* bitmap = backgroundBitmap())
-        bitmap->drawInto(context, viewRect(), {0, currentPosition() * frameHeight()});
+    drawFrame(context, *this, currentPosition());
     markDirty(false);
 }
 
 std::int32_t CVerticalSwitch::handleMouseDown(ViewPoint where, ButtonState state) {
-    if (!isLeftButtonOnly(state))
-        return kMouseNotHandled;
-    beginUserEdit();
-    if (resetToDefaultOnClick(state)) {
-        endUserEdit();
-        return kMouseHandledDontTrack;
-    }
-    tracking_ = true;
-    handleMouseMoved(where, state);
-    return kMouseHandled;
+    return beginDrag(where, state, ControlClick::resetsToDefault);
 }
 
-std::int32_t CVerticalSwitch::handleMouseMoved(ViewPoint where, ButtonState state) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    if (!(state & kLeftButton) || positionCount_ < 2 || frameHeight() <= 0)
-        return kMouseHandled;
+void CVerticalSwitch::onDragMove(ViewPoint where, ButtonState) {
+    if (positionCount_ < 2 || frameHeight() <= 0)
+        return;
     const double band = frameHeight() / positionCount_;
     const double position = std::floor((where.y - viewRect().top) / band);
     const float before = currentValue();
     assignNormalized(static_cast<float>(std::clamp(position / (positionCount_ - 1), 0.0, 1.0)));
-    if (currentValue() != before) {
-        reportValueChange();
-        requestRedraw();
-    }
-    return kMouseHandled;
-}
-
-std::int32_t CVerticalSwitch::handleMouseUp(ViewPoint, ButtonState) {
-    if (!tracking_)
-        return kMouseNotHandled;
-    tracking_ = false;
-    endUserEdit();
-    return kMouseHandled;
+    reportDragChange(before);
 }
 
 } // namespace KYTGUI

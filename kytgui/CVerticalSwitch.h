@@ -21,8 +21,6 @@ public:
     void drawView(CDrawContext& context) override;
     // The band of the frame height under the pointer chooses the position.
     std::int32_t handleMouseDown(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseMoved(ViewPoint where, ButtonState state) override;
-    std::int32_t handleMouseUp(ViewPoint where, ButtonState state) override;
     void setBackgroundBitmap(CBitmap* bitmap) override;
 
     // The position the value stands for, rounded half up: 0 .. positionCount - 1.
@@ -39,8 +37,9 @@ protected:
     ~CVerticalSwitch() override;
 
 private:
+    void onDragMove(ViewPoint where, ButtonState state) override;
+
     std::int32_t positionCount_ = 0;
-    bool tracking_ = false;
 };
 
 } // namespace KYTGUI

@@ -2,12 +2,15 @@
 // y = k * frameHeight.
 #pragma once
 
-#include "kytgui/CBitmap.h"
+#include "kytgui/Geometry.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace KYTGUI {
+
+class CBitmap;
+class CDrawContext;
+class CView;
 
 class IMultiBitmapControl {
 public:
@@ -17,17 +20,23 @@ public:
     void setFrameCount(std::int32_t count) { frameCount_ = count; }
 
     // Whole frames of bitmap: its height divided by the frame height (0 without either).
-    void deriveFrameCount(const CBitmap* bitmap) {
-        frameCount_ = bitmap && frameHeight_ > 0
-                          ? static_cast<std::int32_t>(std::floor(bitmap->height() / frameHeight_))
-                          : 0;
-    }
+    void deriveFrameCount(const CBitmap* bitmap);
 
 protected:
+    // As many frames as fit in strip.
+    IMultiBitmapControl(double frameHeight, const CBitmap* strip);
+    IMultiBitmapControl(double frameHeight, std::int32_t frameCount);
     ~IMultiBitmapControl() = default;
 
+    // Draws one frame of the view's background bitmap over the view; frame 0 starts at
+    // firstFrame.
+    void drawFrame(CDrawContext& context, const CView& view, std::int32_t frame,
+                   ViewPoint firstFrame = {}) const;
+    // Resizes view to its bitmap's width by one frame; false without a bitmap.
+    bool fitToFrame(CView& view) const;
+
 private:
-    double frameHeight_ = 0;
+    double frameHeight_;
     std::int32_t frameCount_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "kytgui/COnOffButton.h"
 #include "tests/kytgui/ControlFixture.h"
 
+#include <cmath>
+
 namespace KYTGUI::Test {
 namespace {
 
