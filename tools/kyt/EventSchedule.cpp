@@ -77,6 +77,15 @@ std::size_t EventSchedule::maxEventsPerBlock(std::uint32_t blockSize) const {
     return most;
 }
 
+std::uint32_t callLength(std::span<const ScheduledEvent> events, std::size_t next,
+                         std::uint64_t start, std::uint32_t limit) {
+    while (next < events.size() && events[next].frame <= start)
+        ++next;
+    if (next == events.size() || events[next].frame - start >= limit)
+        return limit;
+    return static_cast<std::uint32_t>(events[next].frame - start);
+}
+
 BlockEvents::BlockEvents(std::size_t capacity)
     : capacity_(std::max<std::size_t>(capacity, 1)),
       storage_(new std::intptr_t[2 + std::max<std::size_t>(capacity_, 2)]()),
