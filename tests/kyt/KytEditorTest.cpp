@@ -287,7 +287,9 @@ TEST_F(KytEditorTest, ClosingTheWindowOrSigtermClosesTheEditorThenThePlugin) {
             sendDeleteWindow(window);
         else
             ::kill(child.pid(), SIGTERM);
-        EXPECT_EQ(child.waitForExit(10s), 0) << readWhole(path("err.txt"));
+        // Closed by the user, kyt succeeds; ended by a signal, it says so as programs do.
+        EXPECT_EQ(child.waitForExit(10s), ending == Ending::sigterm ? 128 + SIGTERM : 0)
+            << readWhole(path("err.txt"));
         EXPECT_EQ(readWhole(trace),
                   "open\naudio on\neditor open\neditor close\naudio off\nclose\n");
     }

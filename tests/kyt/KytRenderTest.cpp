@@ -39,7 +39,7 @@ TEST_F(KytTest, RendersEveryEventOnItsExactFrameAtAnyRateAndBlockSize) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "") << "stderr is no terminal, so no progress";
         const Audio audio = readAudio(path("out.wav"));
-        EXPECT_EQ(audio.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        EXPECT_EQ(audio.format, SF_FORMAT_WAVEX | SF_FORMAT_FLOAT);
         EXPECT_EQ(audio.sampleRate, static_cast<int>(c.rate));
         EXPECT_EQ(audio.frames(), frameAt(kSongSeconds, c.rate) +
                                       static_cast<std::uint64_t>(std::llround(0.25 * c.rate)));
@@ -80,7 +80,7 @@ TEST_F(KytTest, WritesEachFileTypeAndSampleFormat) {
     const Case cases[] = {
         {"a.wav", {"-b", "16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
         {"b.wav", {"-b", "24"}, SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-        {"c.WAV", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"c.WAV", {}, SF_FORMAT_WAVEX | SF_FORMAT_FLOAT},
         {"d.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
         {"e.flac", {"-b", "16"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
         {"f.out", {"-t", "flac"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24},

@@ -2,6 +2,7 @@
 #include "PluginLibrary.h"
 
 #include "KytError.h"
+#include "ModuleCheck.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -25,6 +26,7 @@ PluginLibrary::PluginLibrary(const std::string& path) {
         throw KytError(path + ": no such file");
     if (!std::filesystem::is_regular_file(status))
         throw KytError(path + ": not a regular file");
+    checkModuleFile(path);
 
     handle_ = ::dlopen(fileLikePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {

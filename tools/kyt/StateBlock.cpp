@@ -2,6 +2,7 @@
 #include "StateBlock.h"
 
 #include "KytError.h"
+#include "StandardInput.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,6 +33,12 @@ void importStateBlock(PluginHost& host, std::vector<std::uint8_t>& block) {
 }
 
 std::vector<std::uint8_t> readStateFile(const std::string& path) {
+    if (path == "-") {
+        std::vector<std::uint8_t> bytes = readStandardInput("a state block", kMaxStateFileBytes);
+        if (bytes.empty())
+            throw KytError("standard input: empty, not a state block");
+        return bytes;
+    }
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status))

@@ -23,7 +23,8 @@ void requireStateBlocks(PluginHost& host);
 // Throws KytError when it refuses it.
 void importStateBlock(PluginHost& host, std::vector<std::uint8_t>& block);
 
-// Throws KytError when the file cannot be read, is empty or is too large.
+// The file at path, or standard input for "-". Throws KytError when it cannot be read, is empty
+// or is too large.
 [[nodiscard]] std::vector<std::uint8_t> readStateFile(const std::string& path);
 
 } // namespace kyt
