@@ -1,6 +1,7 @@
-// Standard MIDI Files of any content through kyt's reader, then scheduled and walked in 64-frame
-// blocks as kyt render delivers them: a file the reader accepts yields a well-ordered song, and
-// every scheduled event reaches the plug-in in the block that holds its frame.
+// Standard MIDI Files of any content through kyt's reader, then scheduled and walked in render
+// calls of at most 64 frames as kyt render delivers them: a file the reader accepts yields a
+// well-ordered song, and every scheduled event reaches the plug-in at the start of a call that
+// begins on its frame.
 #include "fuzz/FuzzCheck.h"
 #include "tools/kyt/EventSchedule.h"
 #include "tools/kyt/MidiFile.h"
@@ -35,26 +36,25 @@ void walkSchedule(const midifile::Song& song) {
     expect(std::is_sorted(events.begin(), events.end(),
                           [](const auto& a, const auto& b) { return a.frame < b.frame; }),
            "scheduled events are in frame order");
-    const std::size_t capacity = schedule.maxEventsPerBlock(kBlock);
+    const std::size_t capacity = schedule.maxEventsPerBlock(1);
     kyt::BlockEvents blockEvents(capacity);
     std::size_t next = 0;
-    // Only the blocks that hold events: a long silent song would take too long block by block.
-    for (std::uint64_t blockStart = 0; next < events.size();) {
+    // Only the calls that hold events: a long silent song would take too long call by call.
+    for (std::uint64_t start = 0; next < events.size();) {
         const std::size_t first = next;
-        const EventList& list = blockEvents.fill(events, next, blockStart, kBlock);
+        const std::uint32_t frames = kyt::callLength(events, next, start, kBlock);
+        expect(frames >= 1 && frames <= kBlock, "a call renders 1 to the block size of frames");
+        const EventList& list = blockEvents.fill(events, next, start, frames);
         expect(static_cast<std::size_t>(list.count) == next - first &&
                    static_cast<std::size_t>(list.count) <= std::max<std::size_t>(capacity, 1),
-               "a block carries no more events than the list holds");
-        for (std::size_t i = 0; i < next - first; ++i) {
-            const MidiEvent& event = blockEvents.event(i);
-            expect(blockStart + static_cast<std::uint64_t>(event.deltaFrames) ==
-                       events[first + i].frame,
-                   "an event is delivered at its exact frame");
-        }
-        expect(next == events.size() || events[next].frame >= blockStart + kBlock,
-               "no event is left behind its block");
+               "a call carries no more events than the list holds");
+        for (std::size_t i = 0; i < next - first; ++i)
+            expect(blockEvents.event(i).deltaFrames == 0 && events[first + i].frame == start,
+                   "an event starts the call on its exact frame");
+        expect(next == events.size() || events[next].frame >= start + frames,
+               "no event is left inside a call");
         if (next < events.size())
-            blockStart = std::max(blockStart + kBlock, events[next].frame / kBlock * kBlock);
+            start = std::max(start + frames, events[next].frame);
     }
     expect(schedule.endFrame() >= (events.empty() ? 0 : events.back().frame),
            "the song ends after its last event");

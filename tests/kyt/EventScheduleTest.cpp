@@ -1,6 +1,7 @@
 // Event timing: an event at time t reaches the plug-in in block floor(t × rate / block) with
-// deltaFrames = the remainder; notes still held at the song's end are released there.
-#include "EventSchedule.h"
+// deltaFrames = the remainder; render calls end where the next event starts; notes still held
+// at the song's end are released there.
+#include "tools/kyt/EventSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,31 @@ TEST(EventTiming, BlockListKeepsOrderAndCarriesOnlyItsOwnEvents) {
         EXPECT_EQ(got[i].key, expected[i].second) << i;
         EXPECT_EQ(got[i].deltaFrames, 0) << i;
     }
+}
+
+// A render call ends where the next event starts, so every event begins a call of its own.
+TEST(EventTiming, CallsEndWhereTheNextEventStarts) {
+    // 24 ticks per quarter at 0.5 s: one tick is 1000 frames at 48 kHz.
+    const midifile::Song song =
+        songWith(24, 500000, {note(0, 0x90, 1, 9), note(0, 0x90, 2, 9), note(3, 0x80, 1, 0)}, 3);
+    const kyt::EventSchedule schedule(song, 48000);
+    struct Case {
+        std::size_t next;
+        std::uint64_t start;
+        std::uint32_t limit;
+        std::uint32_t frames;
+    };
+    const Case cases[] = {
+        {0, 0, 512, 512},   // the events at the start are this call's; the next is far
+        {0, 0, 4096, 3000}, // cut at the next event's frame
+        {2, 2990, 64, 10},  // just before an event
+        {2, 3000, 64, 64},  // the event at the start does not cut its own call
+        {4, 3000, 64, 64},  // past the last event, the limit
+        {0, 0, 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kyt::callLength(schedule.events(), c.next, c.start, c.limit), c.frames)
+            << "start " << c.start << " limit " << c.limit;
 }
 
 TEST(EventTiming, NotesAndPedalsStillHeldAreReleasedAtTheSongEnd) {

@@ -1,6 +1,11 @@
 // kyt info and kyt state, and every way a command can fail: one line, a non-zero exit, and no
 // file left behind.
-#include "KytFixture.h"
+#include "tests/kyt/KytFixture.h"
+
+#include <elf.h>
+
+#include <csignal>
+#include <cstring>
 
 namespace kyttest {
 namespace {
@@ -163,6 +168,183 @@ TEST_F(KytTest, EveryFailureIsOneLineAndLeavesNoFile) {
             << command << "\nexpected \"" << c.reason << "\" in: " << run.err;
         EXPECT_EQ(run.out, "") << command;
         EXPECT_EQ(filesBesides(inputs), std::vector<std::string>{}) << command;
+    }
+}
+
+// Where the last of a module's segments ends: dlopen maps no byte past it.
+std::size_t segmentsEnd(const std::string& module) {
+    Elf64_Ehdr header;
+    std::memcpy(&header, module.data(), sizeof header);
+    std::size_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, module.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
+// dlopen trusts a module's headers and dies of SIGBUS on a page past the end of a cut copy.
+TEST_F(KytTest, TruncatedOrForeignModulesAreRefusedInOneLine) {
+    const std::string module = readWhole(plugin("octo"));
+    const std::size_t end = segmentsEnd(module);
+    ASSERT_GT(end, 4000u);
+    // Cut where nothing is mapped (section headers, debug information), it still loads.
+    ASSERT_EQ(kyt({"info", write("whole.so", module.substr(0, end))}).status, 0);
+    struct Case {
+        std::string bytes;
+        const char* reason;
+    };
+    const auto patched = [&module](std::size_t at, std::initializer_list<char> bytes) {
+        std::string copy = module;
+        std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<std::ptrdiff_t>(at));
+        return copy;
+    };
+    const Case cases[] = {
+        {module.substr(0, 1000), "truncated"},
+        {module.substr(0, end / 2), "truncated"},
+        {module.substr(0, end - 1), "truncated"},
+        {module.substr(0, 40), "no ELF header"},
+        {patched(4, {1}), "not a 64-bit library"},
+        {patched(18, {'\xB7', 0}), "built for another processor: ELF machine 183"},
+        {patched(16, {2, 0}), "not a shared object"},
+    };
+    for (const Case& c : cases) {
+        const std::string copy = write("copy.so", c.bytes);
+        for (const char* command : {"info", "render"}) {
+            std::vector<std::string> args = {command, copy};
+            if (std::string(command) == "render")
+                args.insert(args.end(), {song_, "-o", path("out.wav")});
+            const KytRun run = kyt(args);
+            EXPECT_EQ(run.status, 1)
+                << command << " " << c.reason << " (" << c.bytes.size() << " bytes)";
+            EXPECT_TRUE(isOneLine(run.err) &&
+                        contains(run.err, "copy.so: not a loadable shared library (") &&
+                        contains(run.err, c.reason))
+                << run.err;
+        }
+    }
+    EXPECT_EQ(filesBesides({"song.mid", "copy.so", "whole.so"}), std::vector<std::string>{});
+}
+
+TEST_F(KytTest, UsageErrorsExitTwoAndPointAtTheHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string hint;
+    };
+    const std::string out = path("out.wav");
+    const Case cases[] = {
+        {{"frobnicate"}, "(see `kyt --help`)"},
+        {{}, "(see `kyt --help`)"},
+        {{"render", plugin("octo"), song_, "-o", out, "--frobnicate"}, "(see `kyt render --help`)"},
+        {{"render", plugin("octo"), song_, "-o", out, "--tail", "soon"},
+         "(see `kyt render --help`)"},
+        {{"render", plugin("octo"), song_, "-o", out, "-r", "44.1"}, "(see `kyt render --help`)"},
+        {{"render", plugin("octo"), song_, "-o", out, "--gain", "-6", "--normalize"},
+         "(see `kyt render --help`)"},
+        {{"render", plugin("octo"), song_, "-o", out, "--normalize=3"},
+         "--normalize=3: expected a peak from -60 to 0 dBFS (see `kyt render --help`)"},
+        {{"render", plugin("octo"), "-", "-o", out, "--state", "-"}, "(see `kyt render --help`)"},
+        {{"render", plugin("octo"), song_, "-o", out, "--program", "9"},
+         "(see `kyt info " + plugin("octo") + "`)"},
+        {{"note", plugin("octo"), "-o", out, "--length", "0"}, "(see `kyt note --help`)"},
+        {{"state", "export"}, "(see `kyt state export --help`)"},
+        {{"state"}, "(see `kyt state --help`)"},
+        {{"info"}, "(see `kyt info --help`)"},
+        {{"editor", plugin("octo"), "--after", "5"}, "(see `kyt editor --help`)"},
+    };
+    for (const Case& c : cases) {
+        const KytRun run = kyt(c.args);
+        const std::string command = c.args.empty() ? "kyt" : c.args[0];
+        EXPECT_EQ(run.status, 2) << command << ": " << run.err;
+        EXPECT_TRUE(isOneLine(run.err) && contains(run.err, c.hint)) << run.err;
+    }
+    EXPECT_EQ(filesBesides({"song.mid"}), std::vector<std::string>{});
+
+    // Rates as people write them.
+    ASSERT_EQ(kyt({"render", plugin("octo"), song_, "-o", out, "-r", "44.1k"}).status, 0);
+    EXPECT_EQ(readAudio(out).sampleRate, 44100);
+    const KytRun version = kyt({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("kyt ", 0), 0u) << version.out;
+}
+
+TEST_F(KytTest, DashMeansStandardInputAndOutput) {
+    const KytRun rendered =
+        runKyt({"render", plugin("octo"), "-", "-o", path("in.wav"), "--tail", "0"}, dir_, {},
+               StandardOutput::Pipe, {}, song_);
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    EXPECT_EQ(readAudio(path("in.wav")).frames(), frameAt(kSongSeconds, 48000));
+
+    const KytRun exported = kyt({"state", "export", plugin("octo"), "-"}, {"KYT_TEST_CHATTY=1"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_EQ(exported.out.size(), 20u) << "the plug-in's chatter goes to standard error";
+    EXPECT_EQ(exported.out.substr(0, 4), "TSTB");
+    const std::string state = write("piped.state", exported.out);
+    for (const char* command : {"import", "render"}) {
+        std::vector<std::string> args = {"state", "import", plugin("octo"), "-"};
+        if (std::string(command) == "render")
+            args = {"render", plugin("octo"), song_, "--state", "-", "-o", path("s.wav")};
+        const KytRun run = runKyt(args, dir_, {}, StandardOutput::Pipe, {}, state);
+        EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+    }
+    EXPECT_TRUE(contains(
+        runKyt({"state", "import", plugin("octo"), "-"}, dir_, {}, StandardOutput::Pipe, {}, state)
+            .err,
+        "from standard input"));
+}
+
+TEST_F(KytTest, QuietSilencesEveryReport) {
+    const std::string file = path("q.state");
+    for (const auto& args :
+         {std::vector<std::string>{"state", "export", plugin("octo"), file, "-q"},
+          std::vector<std::string>{"state", "import", plugin("octo"), file, "-q"},
+          std::vector<std::string>{"info", plugin("octo"), "-q"}}) {
+        const KytRun run = kyt(args);
+        EXPECT_EQ(run.status, 0) << args[1] << ": " << run.err;
+        EXPECT_EQ(run.err, "") << args[1];
+    }
+}
+
+// Whatever a plug-in prints cannot end up in what kyt prints for scripts.
+TEST_F(KytTest, InfoOutputIsKytsOwn) {
+    const KytRun run = kyt({"info", plugin("octo"), "--json"}, {"KYT_TEST_CHATTY=1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.front(), '{') << run.out.substr(0, 40);
+    EXPECT_EQ(run.err, "chatter from the plug-in\n");
+}
+
+// Ctrl-C in the middle of a long render: the plug-in is closed, no file is left, and kyt ends
+// as an interrupted program does, 128 + the signal's number.
+TEST_F(KytTest, InterruptEndsWith128PlusTheSignalAndNoFile) {
+    using smf::Track;
+    // An hour at 120 beats a minute, in one-frame render calls: far longer than the test waits.
+    const std::string hour =
+        write("hour.mid", smf::file(0, 480, {Track{}.at(0, {0x90, 60, 64}).end(480 * 7200)}));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const std::string trace = path("trace.txt");
+        std::filesystem::remove(trace);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int err = ::open(path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, STDERR_FILENO);
+            execKyt({"render", plugin("octo"), hour, "-o", path("out.wav"), "--block", "1"},
+                    {"KYT_TEST_TRACE=" + trace});
+        }
+        ASSERT_GT(child, 0);
+        // Wait until it renders, then interrupt it.
+        for (int i = 0; i < 500 && readWhole(trace).find("render 1") == std::string::npos; ++i)
+            ::usleep(10000);
+        ASSERT_NE(readWhole(trace).find("render 1"), std::string::npos);
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(readWhole(path("err.txt")), "kyt: interrupted\n");
+        EXPECT_TRUE(contains(readWhole(trace), "deactivate\nclose\n")) << readWhole(trace);
+        EXPECT_EQ(filesBesides({"song.mid", "hour.mid", "trace.txt", "err.txt"}),
+                  std::vector<std::string>{});
     }
 }
 

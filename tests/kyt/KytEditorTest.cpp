@@ -1,9 +1,9 @@
 // kyt editor against real X11 windows on a private Xvfb: what the screenshot shows, how each
 // failure is reported, and that closing the window or SIGTERM ends kyt cleanly.
 // GoogleTest (through KytFixture.h) before Xlib, whose macros (None, Bool) would break it.
-#include "EditorTestShapes.h"
-#include "KytFixture.h"
-#include "XvfbServer.h"
+#include "tests/kyt/EditorTestShapes.h"
+#include "tests/kyt/KytFixture.h"
+#include "tests/kytgui/XvfbServer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -287,7 +287,9 @@ TEST_F(KytEditorTest, ClosingTheWindowOrSigtermClosesTheEditorThenThePlugin) {
             sendDeleteWindow(window);
         else
             ::kill(child.pid(), SIGTERM);
-        EXPECT_EQ(child.waitForExit(10s), 0) << readWhole(path("err.txt"));
+        // Closed by the user, kyt succeeds; ended by a signal, it says so as programs do.
+        EXPECT_EQ(child.waitForExit(10s), ending == Ending::sigterm ? 128 + SIGTERM : 0)
+            << readWhole(path("err.txt"));
         EXPECT_EQ(readWhole(trace),
                   "open\naudio on\neditor open\neditor close\naudio off\nclose\n");
     }

@@ -1,8 +1,8 @@
 // A scratch folder with a test song for black-box runs of kyt against the test plug-ins.
 #pragma once
 
-#include "KytProcess.h"
-#include "SmfBuilder.h"
+#include "tests/kyt/KytProcess.h"
+#include "tests/kyt/SmfBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -30,10 +30,24 @@ inline std::string readWhole(const std::string& path) {
     return text.str();
 }
 
-// env entries are "NAME=value". With StandardOutput::File, stdout is the file `outPath`.
+// In the child: runs kyt with the arguments and environment given ("NAME=value" entries).
+[[noreturn]] inline void execKyt(const std::vector<std::string>& args,
+                                 const std::vector<std::string>& env) {
+    for (const std::string& entry : env)
+        ::putenv(const_cast<char*>(entry.c_str()));
+    std::vector<char*> argv{const_cast<char*>(KYT_BINARY)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KYT_BINARY, argv.data());
+    ::_exit(127);
+}
+
+// With StandardOutput::File, stdout is the file `outPath`; with inPath, stdin is that file.
 inline KytRun runKyt(const std::vector<std::string>& args, const std::string& scratch,
                      const std::vector<std::string>& env = {},
-                     StandardOutput mode = StandardOutput::Pipe, const std::string& outPath = {}) {
+                     StandardOutput mode = StandardOutput::Pipe, const std::string& outPath = {},
+                     const std::string& inPath = {}) {
     const std::string errPath = scratch + "/.stderr";
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
@@ -44,17 +58,12 @@ inline KytRun runKyt(const std::vector<std::string>& args, const std::string& sc
         const int out = mode == StandardOutput::Pipe
                             ? pipeEnds[1]
                             : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = ::open(inPath.empty() ? "/dev/null" : inPath.c_str(), O_RDONLY);
+        ::dup2(in, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         ::close(pipeEnds[0]);
-        for (const std::string& entry : env)
-            ::putenv(const_cast<char*>(entry.c_str()));
-        std::vector<char*> argv{const_cast<char*>(KYT_BINARY)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(KYT_BINARY, argv.data());
-        ::_exit(127);
+        execKyt(args, env);
     }
     ::close(pipeEnds[1]);
     KytRun run;

@@ -1,6 +1,6 @@
 // kyt render, run as a user would: timing, routing, files, streams, tails and the host's
 // order of requests, measured through the test plug-in.
-#include "KytFixture.h"
+#include "tests/kyt/KytFixture.h"
 
 #include <sstream>
 
@@ -39,7 +39,7 @@ TEST_F(KytTest, RendersEveryEventOnItsExactFrameAtAnyRateAndBlockSize) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "") << "stderr is no terminal, so no progress";
         const Audio audio = readAudio(path("out.wav"));
-        EXPECT_EQ(audio.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        EXPECT_EQ(audio.format, SF_FORMAT_WAVEX | SF_FORMAT_FLOAT);
         EXPECT_EQ(audio.sampleRate, static_cast<int>(c.rate));
         EXPECT_EQ(audio.frames(), frameAt(kSongSeconds, c.rate) +
                                       static_cast<std::uint64_t>(std::llround(0.25 * c.rate)));
@@ -80,7 +80,7 @@ TEST_F(KytTest, WritesEachFileTypeAndSampleFormat) {
     const Case cases[] = {
         {"a.wav", {"-b", "16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
         {"b.wav", {"-b", "24"}, SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-        {"c.WAV", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"c.WAV", {}, SF_FORMAT_WAVEX | SF_FORMAT_FLOAT},
         {"d.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
         {"e.flac", {"-b", "16"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
         {"f.out", {"-t", "flac"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
@@ -234,13 +234,14 @@ TEST_F(KytTest, DrivesThePluginInTheOrderOfARealHost) {
 
 TEST_F(KytTest, ProgramChangesAlsoSelectThePluginsProgramBeforeTheirBlock) {
     const std::string song =
-        write("programs.mid", smf::file(0, 480,
-                                        {smf::Track{}
-                                             .at(0, {0x90, 60, 100})
-                                             .at(480, {0xC0, 1})
-                                             .at(0, {0x80, 60, 0})
-                                             .at(480, {0xC0, 7}) // sent as is: the plug-in judges its range
-                                             .end()}));
+        write("programs.mid",
+              smf::file(0, 480,
+                        {smf::Track{}
+                             .at(0, {0x90, 60, 100})
+                             .at(480, {0xC0, 1})
+                             .at(0, {0x80, 60, 0})
+                             .at(480, {0xC0, 7}) // sent as is: the plug-in judges its range
+                             .end()}));
     const std::string trace = path("trace.txt");
     const KytRun run = kyt({"render", plugin("octo"), song, "-o", path("p.wav"), "--tail", "0"},
                            {"KYT_TEST_TRACE=" + trace});
@@ -250,9 +251,8 @@ TEST_F(KytTest, ProgramChangesAlsoSelectThePluginsProgramBeforeTheirBlock) {
     for (const std::string& line : got)
         if (line.rfind("program ", 0) == 0 || line.rfind("events ", 0) == 0)
             programsAndEvents.push_back(line);
-    EXPECT_EQ(programsAndEvents,
-              (std::vector<std::string>{"events 1", "program 1", "events 2", "program 7",
-                                        "events 1"}));
+    EXPECT_EQ(programsAndEvents, (std::vector<std::string>{"events 1", "program 1", "events 2",
+                                                           "program 7", "events 1"}));
 }
 
 } // namespace

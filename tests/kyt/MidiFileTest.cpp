@@ -1,7 +1,7 @@
 // The Standard MIDI File reader: event content and order, timing, and refusal of bad files.
-#include "MidiFile.h"
-#include "SmfBuilder.h"
-#include "TempoMap.h"
+#include "tools/kyt/MidiFile.h"
+#include "tests/kyt/SmfBuilder.h"
+#include "tools/kyt/TempoMap.h"
 
 #include <gtest/gtest.h>
 

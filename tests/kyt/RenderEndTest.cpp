@@ -1,6 +1,6 @@
 // Where a render ends and what its meter reports, on hand-made blocks of samples.
-#include "LevelMeter.h"
-#include "TailWatch.h"
+#include "tools/kyt/LevelMeter.h"
+#include "tools/kyt/TailWatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,15 @@
 // A measurable plug-in for kyt's tests, built from the protocol header alone. Every note held
 // on MIDI channel c adds velocity / 256 to output c mod outputCount, from the exact frame of its
 // event, so timing and routing can be read off the audio. Parameter 0 is a gain (0.5 = unity).
-// With KYT_TEST_TRACE set in the environment it appends the requests it gets to that file;
-// with KYT_TEST_CHATTY set it prints to standard output, as careless plug-ins do.
-// Compile-time switches make the variants: outputs, state blocks, program names by number, and
-// the faults a host must refuse.
-#include "KytProtocol.h"
+// With KYT_TEST_TRACE set in the environment it appends the requests it gets to that file, with
+// KYT_TEST_EVENTS each MIDI event and the frame it reached; with KYT_TEST_CHATTY set it prints to
+// standard output, as careless plug-ins do.
+// Compile-time switches make the variants: outputs, state blocks, program names by number, the
+// faults a host must refuse, and a multi-timbral instrument laid out as Tarsk is: one host
+// program, a bank of MIDI programs named by number past it, and parameters in parts of three,
+// one part per MIDI channel, where part c's Gain scales channel c and MIDI program p plays
+// p + 1 times as loud.
+#include "host/KytProtocol.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +28,22 @@
 #ifndef KYT_TEST_FAULT
 #define KYT_TEST_FAULT 0
 #endif
+#ifndef KYT_TEST_MULTI
+#define KYT_TEST_MULTI 0
+#endif
 
 namespace {
 
-constexpr int kParameters = 3;
-constexpr int kPrograms = 3;
+constexpr int kPartParameters = 3;
+constexpr int kParts = KYT_TEST_MULTI ? 4 : 1;
+constexpr int kParameters = kParts * kPartParameters;
+constexpr int kPrograms = KYT_TEST_MULTI ? 1 : 3;
 constexpr int kMaxPending = 4096;
-const char* const kProgramNames[kPrograms] = {"Alpha", "Beta", "Gamma"};
-const char* const kParameterTitles[kParameters] = {"Gain", "Tone", "Spare"};
+const char* const kProgramNames[3] = {KYT_TEST_MULTI ? "Setup" : "Alpha", "Beta", "Gamma"};
+const char* const kParameterTitles[kPartParameters] = {"Gain", "Tone", "Spare"};
+constexpr int kBankPrograms = 5;
+const char* const kBankNames[kBankPrograms] = {"Soft Pad", "Bright Pad", "Deep Bass", "Drums",
+                                               "Pad"};
 constexpr char kStateMagic[4] = {'T', 'S', 'T', 'B'};
 
 struct StateBlock {
@@ -45,8 +57,9 @@ struct TestEffect {
     HostCallback host = nullptr;
     float sampleRate = 44100.0f;
     std::int32_t blockSize = 1024;
-    float parameters[kParameters] = {0.5f, 0.0f, 0.0f};
+    float parameters[kParameters] = {};
     std::int32_t program = 0;
+    int midiProgram[16] = {};
     int held[16][128] = {};
     float channelLevel[16] = {};
     MidiEvent pending[kMaxPending] = {};
@@ -54,6 +67,8 @@ struct TestEffect {
     bool rendered = false;
     StateBlock state{};
     FILE* trace = nullptr;
+    FILE* events = nullptr;
+    long long framesRendered = 0;
 };
 
 TestEffect* effectOf(EffectRecord* record) {
@@ -81,13 +96,22 @@ void applyEvent(TestEffect& e, const MidiEvent& event) {
         e.held[channel][key] += velocity;
     } else if (kind == 0x80 || kind == 0x90) {
         e.held[channel][key] = 0;
+    } else if (kind == 0xC0 && KYT_TEST_MULTI && key < kBankPrograms) {
+        e.midiProgram[channel] = key;
     } else {
         return;
     }
     float level = 0.0f;
     for (int k = 0; k < 128; ++k)
         level += static_cast<float>(e.held[channel][k]) / 256.0f;
-    e.channelLevel[channel] = level;
+    e.channelLevel[channel] = level * static_cast<float>(e.midiProgram[channel] + 1);
+}
+
+// The gain a channel's notes play at: parameter 0, or in parts, the Gain of the channel's part.
+float channelGain(const TestEffect& e, int channel) {
+    if (!KYT_TEST_MULTI)
+        return e.parameters[0] * 2.0f;
+    return channel < kParts ? e.parameters[channel * kPartParameters] * 2.0f : 1.0f;
 }
 
 std::intptr_t answerState(TestEffect& e, std::int32_t request, std::intptr_t value, void* ptr) {
@@ -130,6 +154,8 @@ std::intptr_t dispatch(EffectRecord* record, std::int32_t request, std::int32_t 
         trace(e, "close");
         if (e.trace)
             std::fclose(e.trace);
+        if (e.events)
+            std::fclose(e.events);
         delete &e;
         return 1;
     case reqSelectProgram:
@@ -142,10 +168,10 @@ std::intptr_t dispatch(EffectRecord* record, std::int32_t request, std::int32_t 
         copyText(ptr, kProgramNames[e.program]);
         return 0;
     case reqParameterTitle:
-        copyText(ptr, kParameterTitles[index]);
+        copyText(ptr, kParameterTitles[index % kPartParameters]);
         return 0;
     case reqParameterUnit:
-        copyText(ptr, index == 0 ? "x" : "");
+        copyText(ptr, index % kPartParameters == 0 ? "x" : "");
         return 0;
     case reqParameterValueText:
         std::snprintf(static_cast<char*>(ptr), 64, "%.2f", e.parameters[index] * 2.0f);
@@ -177,14 +203,28 @@ std::intptr_t dispatch(EffectRecord* record, std::int32_t request, std::int32_t 
         return answerState(e, request, value, ptr);
     case reqEvents: {
         const EventList& list = *static_cast<const EventList*>(ptr);
-        for (int i = 0; i < list.count && e.pendingCount < kMaxPending; ++i)
-            if (list.events[i]->type == kEventTypeMidi)
-                e.pending[e.pendingCount++] = *reinterpret_cast<const MidiEvent*>(list.events[i]);
+        for (int i = 0; i < list.count && e.pendingCount < kMaxPending; ++i) {
+            if (list.events[i]->type != kEventTypeMidi)
+                continue;
+            const MidiEvent& event = *reinterpret_cast<const MidiEvent*>(list.events[i]);
+            e.pending[e.pendingCount++] = event;
+            if (e.events != nullptr)
+                std::fprintf(e.events, "frame %lld delta %d: %02X %d %d\n",
+                             e.framesRendered + event.deltaFrames, event.deltaFrames,
+                             event.midiData[0], event.midiData[1], event.midiData[2]);
+        }
+        if (e.events != nullptr)
+            std::fflush(e.events);
         trace(e, "events %ld", list.count);
         return 1;
     }
     case reqProgramNameAt:
-        if (!KYT_TEST_NAMES_BY_INDEX || index < 0 || index >= kPrograms)
+        // The multi-timbral variant names its bank here, past its one host program.
+        if (KYT_TEST_MULTI && index >= 0 && index < kBankPrograms) {
+            copyText(ptr, kBankNames[index]);
+            return 1;
+        }
+        if (!KYT_TEST_NAMES_BY_INDEX || KYT_TEST_MULTI || index < 0 || index >= kPrograms)
             return 0;
         copyText(ptr, kProgramNames[index]);
         return 1;
@@ -229,7 +269,6 @@ void render(EffectRecord* record, float**, float** outputs, std::int32_t frames)
         e.rendered = true;
         trace(e, "render %ld", frames);
     }
-    const float gain = e.parameters[0] * 2.0f;
     int next = 0;
     for (std::int32_t f = 0; f < frames; ++f) {
         while (next < e.pendingCount && e.pending[next].deltaFrames <= f) {
@@ -240,11 +279,12 @@ void render(EffectRecord* record, float**, float** outputs, std::int32_t frames)
         for (int o = 0; o < KYT_TEST_OUTPUTS; ++o)
             outputs[o][f] = 0.0f;
         for (int c = 0; c < 16; ++c)
-            outputs[c % KYT_TEST_OUTPUTS][f] += e.channelLevel[c] * gain;
+            outputs[c % KYT_TEST_OUTPUTS][f] += e.channelLevel[c] * channelGain(e, c);
     }
     while (next < e.pendingCount)
         applyEvent(e, e.pending[next++]);
     e.pendingCount = 0;
+    e.framesRendered += frames;
 }
 
 void writeParameter(EffectRecord* record, std::int32_t index, float value) {
@@ -267,6 +307,10 @@ EffectRecord* createEffect(HostCallback host) {
     e->host = host;
     if (const char* path = std::getenv("KYT_TEST_TRACE"))
         e->trace = std::fopen(path, "a");
+    if (const char* path = std::getenv("KYT_TEST_EVENTS"))
+        e->events = std::fopen(path, "a");
+    for (int part = 0; part < kParts; ++part)
+        e->parameters[part * kPartParameters] = 0.5f;
     EffectRecord& r = e->record;
     r.magic = KYT_TEST_FAULT == 2 ? 0x12345678 : kEffectMagic;
     r.dispatchEntry = dispatch;

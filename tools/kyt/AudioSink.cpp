@@ -1,18 +1,14 @@
-// The audio file kyt renders into, written through libsndfile.
-#include "AudioSink.h"
+// The audio kyt renders, encoded into an output through libsndfile's virtual I/O.
+#include "tools/kyt/AudioSink.h"
 
-#include "KytError.h"
+#include "tools/kyt/KytError.h"
+#include "tools/kyt/WavHeader.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 namespace kyt {
 namespace {
@@ -31,63 +27,77 @@ int subtypeOf(SampleFormat sample) {
     return SF_FORMAT_FLOAT;
 }
 
-int majorOf(FileType type) {
-    switch (type) {
+int bitsOf(SampleFormat sample) {
+    return sample == SampleFormat::Pcm16 ? 16 : sample == SampleFormat::Pcm24 ? 24 : 32;
+}
+
+// What libsndfile encodes: WAV samples are raw little-endian ones under kyt's header.
+int encoderFormat(const AudioFormat& format) {
+    switch (format.type) {
     case FileType::Wav:
-        return SF_FORMAT_WAV;
+        return SF_FORMAT_RAW | SF_ENDIAN_LITTLE | subtypeOf(format.sample);
     case FileType::Flac:
-        return SF_FORMAT_FLAC;
+        return SF_FORMAT_FLAC | subtypeOf(format.sample);
     case FileType::Raw:
-        return SF_FORMAT_RAW;
+        return SF_FORMAT_RAW | subtypeOf(format.sample);
     }
-    return SF_FORMAT_WAV;
+    return SF_FORMAT_RAW | subtypeOf(format.sample);
 }
 
-int bytesPerSample(SampleFormat sample) {
-    return sample == SampleFormat::Pcm16 ? 2 : sample == SampleFormat::Pcm24 ? 3 : 4;
-}
-
-void putLittleEndian(std::uint8_t*& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        *out++ = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// libsndfile cannot write WAV into a pipe, since it fills in the sizes at the end. A stream
-// gets the header streaming tools use: sizes of 0xFFFFFFFF, meaning "until the data ends".
-void writeStreamingWavHeader(int fd, const AudioFormat& format) {
-    const int sampleBytes = bytesPerSample(format.sample);
-    const auto blockAlign = static_cast<std::uint32_t>(sampleBytes * format.channels);
-    std::array<std::uint8_t, 44> header{};
-    std::uint8_t* out = header.data();
-    const auto tag = [&out](const char* text) {
-        std::copy(text, text + 4, out);
-        out += 4;
-    };
-    tag("RIFF");
-    putLittleEndian(out, 0xFFFFFFFFu, 4);
-    tag("WAVE");
-    tag("fmt ");
-    putLittleEndian(out, 16, 4);
-    putLittleEndian(out, format.sample == SampleFormat::Float32 ? 3 : 1, 2);
-    putLittleEndian(out, static_cast<std::uint32_t>(format.channels), 2);
-    putLittleEndian(out, static_cast<std::uint32_t>(format.sampleRate), 4);
-    putLittleEndian(out, static_cast<std::uint32_t>(format.sampleRate) * blockAlign, 4);
-    putLittleEndian(out, blockAlign, 2);
-    putLittleEndian(out, static_cast<std::uint32_t>(sampleBytes * 8), 2);
-    tag("data");
-    putLittleEndian(out, 0xFFFFFFFFu, 4);
-    std::size_t done = 0;
-    while (done < header.size()) {
-        const ssize_t n = ::write(fd, header.data() + done, header.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw KytError("cannot write to standard output: " + std::string(std::strerror(errno)));
-        done += static_cast<std::size_t>(n);
-    }
+WavLayout wavLayout(const AudioFormat& format) {
+    return {format.channels, format.sampleRate, bitsOf(format.sample),
+            format.sample == SampleFormat::Float32};
 }
 
 } // namespace
+
+// libsndfile's callbacks, from C: nothing may be thrown through them.
+struct SinkIo {
+    static AudioSink& sink(void* data) { return *static_cast<AudioSink*>(data); }
+
+    static sf_count_t length(void* data) { return static_cast<sf_count_t>(sink(data).length_); }
+
+    static sf_count_t seek(sf_count_t offset, int whence, void* data) {
+        AudioSink& s = sink(data);
+        const sf_count_t base = whence == SEEK_CUR   ? static_cast<sf_count_t>(s.position_)
+                                : whence == SEEK_END ? static_cast<sf_count_t>(s.length_)
+                                                     : 0;
+        const sf_count_t target = base + offset;
+        if (target < 0 || target > static_cast<sf_count_t>(s.length_))
+            return -1;
+        const auto position = static_cast<std::uint64_t>(target);
+        if (!s.file_.seekable() && position != s.length_) {
+            s.lostPosition_ = true;
+            return -1;
+        }
+        s.position_ = position;
+        s.lostPosition_ = false;
+        return target;
+    }
+
+    static sf_count_t read(void*, sf_count_t, void*) { return 0; }
+
+    static sf_count_t write(const void* bytes, sf_count_t count, void* data) {
+        AudioSink& s = sink(data);
+        if (s.lostPosition_)
+            return count;
+        const auto size = static_cast<std::size_t>(count);
+        try {
+            if (s.position_ == s.length_)
+                s.file_.write(bytes, size);
+            else
+                s.file_.writeAt(s.dataStart_ + s.position_, bytes, size);
+        } catch (const KytError& error) {
+            s.writeError_ = error.what();
+            return 0;
+        }
+        s.position_ += size;
+        s.length_ = std::max(s.length_, s.position_);
+        return count;
+    }
+
+    static sf_count_t tell(void* data) { return static_cast<sf_count_t>(sink(data).position_); }
+};
 
 std::optional<FileType> fileTypeNamed(std::string_view name) {
     if (name == "wav")
@@ -128,41 +138,29 @@ std::string describe(const AudioFormat& format) {
     return std::string(sample) + " " + type;
 }
 
-int takeStandardOutputForAudio() {
-    if (::isatty(STDOUT_FILENO))
-        throw KytError("refusing to write audio to a terminal; redirect standard output");
-    const int audio = ::dup(STDOUT_FILENO);
-    if (audio < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
-        throw KytError("cannot use standard output: " + std::string(std::strerror(errno)));
-    return audio;
-}
-
-AudioSink::AudioSink(const std::string& target, const AudioFormat& format, int streamDescriptor)
-    : target_(target == "-" ? "standard output" : target), channels_(format.channels),
+AudioSink::AudioSink(OutputFile& file, const AudioFormat& format)
+    : file_(file), format_(format),
       pending_(kPendingFrames * static_cast<std::size_t>(format.channels)) {
-    int fd = streamDescriptor;
     SF_INFO info{};
     info.samplerate = format.sampleRate;
     info.channels = format.channels;
-    info.format = majorOf(format.type) | subtypeOf(format.sample);
-    if (target == "-") {
-        const bool seekable = ::lseek(fd, 0, SEEK_CUR) >= 0;
-        if (format.type == FileType::Wav && !seekable) {
-            writeStreamingWavHeader(fd, format);
-            info.format = SF_FORMAT_RAW | subtypeOf(format.sample);
-        }
-    } else {
-        file_.emplace(target);
-        fd = file_->descriptor();
-    }
+    info.format = encoderFormat(format);
     if (!sf_format_check(&info))
         throw KytError("cannot write " + describe(format) + " with " +
-                       std::to_string(format.channels) + " channels");
-    sound_ = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-    if (sound_ == nullptr)
-        throw KytError("cannot write " + target_ + ": " + sf_strerror(nullptr));
-    // A PEAK chunk carries the time of writing, which would make every run's file differ.
-    sf_command(sound_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+                       std::to_string(format.channels) + " channels at " +
+                       std::to_string(format.sampleRate) + " Hz");
+    if (format.type == FileType::Wav) {
+        const std::vector<std::uint8_t> header = wavHeader(wavLayout(format), std::nullopt);
+        file_.write(header.data(), header.size());
+        dataStart_ = header.size();
+    }
+    SF_VIRTUAL_IO io = {SinkIo::length, SinkIo::seek, SinkIo::read, SinkIo::write, SinkIo::tell};
+    sound_ = sf_open_virtual(&io, SFM_WRITE, &info, this);
+    if (sound_ == nullptr) {
+        if (!writeError_.empty())
+            throw KytError(writeError_);
+        throw KytError("cannot start writing " + describe(format) + " to " + file_.name());
+    }
     sf_command(sound_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
@@ -171,8 +169,15 @@ AudioSink::~AudioSink() {
         sf_close(sound_);
 }
 
+void AudioSink::failEncoding() const {
+    if (!writeError_.empty())
+        throw KytError(writeError_);
+    throw KytError("cannot write " + file_.name() + ": the " + describe(format_) +
+                   " encoder failed");
+}
+
 void AudioSink::write(const float* interleaved, std::size_t frames) {
-    const auto channels = static_cast<std::size_t>(channels_);
+    const auto channels = static_cast<std::size_t>(format_.channels);
     while (frames > 0) {
         const std::size_t take = std::min(frames, kPendingFrames - pendingFrames_);
         std::copy(interleaved, interleaved + take * channels,
@@ -189,17 +194,27 @@ void AudioSink::flush() {
     const auto count = static_cast<sf_count_t>(pendingFrames_);
     pendingFrames_ = 0;
     if (sf_writef_float(sound_, pending_.data(), count) != count)
-        throw KytError("cannot write " + target_ + ": " + sf_strerror(sound_));
+        failEncoding();
 }
 
 void AudioSink::finish() {
     flush();
     SNDFILE* sound = sound_;
     sound_ = nullptr;
-    if (sf_close(sound) != 0)
-        throw KytError("cannot write " + target_ + ": " + sf_strerror(nullptr));
-    if (file_)
-        file_->commit();
+    if (sf_close(sound) != 0 || !writeError_.empty())
+        failEncoding();
+    if (format_.type == FileType::Wav) {
+        const std::uint64_t dataBytes = length_;
+        if (dataBytes & 1) {
+            const std::uint8_t pad = 0;
+            file_.write(&pad, 1);
+        }
+        if (file_.seekable()) {
+            const std::vector<std::uint8_t> header = wavHeader(wavLayout(format_), dataBytes);
+            file_.writeAt(0, header.data(), header.size());
+        }
+    }
+    file_.commit();
 }
 
 } // namespace kyt

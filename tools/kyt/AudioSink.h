@@ -1,11 +1,12 @@
-// The audio file kyt renders into, written through libsndfile: WAV, FLAC or raw samples, to a
-// file (renamed into place when complete) or streamed to standard output.
+// The audio kyt renders, encoded into an output: WAV (kyt's own header over samples that
+// libsndfile converts), FLAC or raw samples. Encoders reach the output through kyt, so a target
+// that cannot seek (a pipe, a FIFO, a device) gets a stream that ends exactly with its data.
 #pragma once
 
-#include "PendingFile.h"
+#include "tools/kyt/OutputFile.h"
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,34 +35,38 @@ struct AudioFormat {
 // For messages: "24-bit FLAC".
 [[nodiscard]] std::string describe(const AudioFormat& format);
 
-// Takes standard output for audio: returns a descriptor for it and points descriptor 1 at
-// standard error, so that anything a plug-in prints cannot corrupt the audio stream. Throws
-// KytError when standard output is a terminal.
-[[nodiscard]] int takeStandardOutputForAudio();
-
 class AudioSink {
 public:
-    // target is a file name, or "-" for the descriptor given by takeStandardOutputForAudio().
-    // Throws KytError.
-    AudioSink(const std::string& target, const AudioFormat& format, int streamDescriptor = -1);
+    // Writes the format's header into file. Throws KytError.
+    AudioSink(OutputFile& file, const AudioFormat& format);
     ~AudioSink();
     AudioSink(const AudioSink&) = delete;
     AudioSink& operator=(const AudioSink&) = delete;
 
     // Interleaved frames of format.channels samples. Throws KytError.
     void write(const float* interleaved, std::size_t frames);
-    // Completes the file and moves it into place. Throws KytError.
+    // Completes the encoding and the header, then commits the file. Throws KytError.
     void finish();
 
 private:
-    void flush();
+    friend struct SinkIo;
 
-    std::string target_;
-    int channels_;
+    void flush();
+    [[noreturn]] void failEncoding() const;
+
+    OutputFile& file_;
+    AudioFormat format_;
+    std::uint64_t dataStart_ = 0; // where the encoder's bytes begin in the file
+    // The encoder's view of its bytes: where it writes next and how far they reach.
+    std::uint64_t position_ = 0;
+    std::uint64_t length_ = 0;
+    // The encoder asked to go back in a stream (FLAC rewriting its totals when it closes):
+    // what it writes until it returns to the end belongs to bytes already sent, and is dropped.
+    bool lostPosition_ = false;
+    std::string writeError_;
     // Samples gathered into larger writes: blocks may be as short as one frame.
     std::vector<float> pending_;
     std::size_t pendingFrames_ = 0;
-    std::optional<PendingFile> file_;
     sf_private_tag* sound_ = nullptr;
 };
 

@@ -33,6 +33,7 @@ private:
 
 void addInfoCommand(CLI::App& app, CommandSet& commands);
 void addRenderCommand(CLI::App& app, CommandSet& commands);
+void addNoteCommand(CLI::App& app, CommandSet& commands);
 void addStateCommand(CLI::App& app, CommandSet& commands);
 void addEditorCommand(CLI::App& app, CommandSet& commands);
 

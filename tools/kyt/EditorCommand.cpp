@@ -1,14 +1,14 @@
 // `kyt editor PLUGIN [--screenshot FILE --after MS]`: a plug-in's editor in a top-level X11
 // window, idled as a host idles it, until the window is closed or kyt is interrupted.
-#include "CommandSet.h"
-#include "HostWindow.h"
-#include "KytError.h"
-#include "PendingFile.h"
-#include "PluginHost.h"
+#include "tools/kyt/CommandSet.h"
+#include "tools/kyt/HostWindow.h"
+#include "tools/kyt/Interrupt.h"
+#include "tools/kyt/KytError.h"
+#include "tools/kyt/OutputFile.h"
+#include "tools/kyt/PluginHost.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,36 +27,7 @@ struct EditorOptions {
     std::string plugin;
     std::string screenshot;
     int afterMs = kDefaultScreenshotDelay;
-};
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void requestStop(int) {
-    stopRequested = 1;
-}
-
-// SIGINT and SIGTERM end the idle loop instead of the process, so the editor is closed and the
-// plug-in shut down as usual. Without SA_RESTART, so that they also end a wait at once.
-class StopSignals {
-public:
-    StopSignals() {
-        stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = requestStop;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previousInterrupt_);
-        sigaction(SIGTERM, &action, &previousTerminate_);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &previousInterrupt_, nullptr);
-        sigaction(SIGTERM, &previousTerminate_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
+    bool quiet = false;
 };
 
 // Audio processing switched on (request 12) for as long as the editor session lasts.
@@ -114,7 +85,7 @@ Ending idleUntilEnd(PluginHost& host, HostWindow& window, std::optional<Clock::t
     for (;;) {
         if (window.pumpEvents())
             return Ending::closed;
-        if (stopRequested)
+        if (interruptSignal() != 0)
             return Ending::interrupted;
         host.dispatch(reqEditorIdle);
         const Clock::time_point now = Clock::now();
@@ -131,7 +102,6 @@ void runEditor(const EditorOptions& options) {
     const bool screenshot = !options.screenshot.empty();
     if (screenshot)
         refuseOverwritingInputs(options.screenshot, {&options.plugin});
-    StopSignals signals;
     PluginHost host(options.plugin, HostSettings{});
     if (!host.hasFlag(kFlagHasEditor))
         throw KytError(options.plugin + ": the plug-in has no editor");
@@ -155,8 +125,9 @@ void runEditor(const EditorOptions& options) {
     // has drawn everything the editor sent before.
     host.dispatch(reqEditorIdle);
     window.writeScreenshot(options.screenshot);
-    std::cerr << "Wrote a screenshot of " << host.displayName() << "'s editor to "
-              << options.screenshot << "\n";
+    if (!options.quiet)
+        std::cerr << "Wrote a screenshot of " << host.displayName() << "'s editor to "
+                  << options.screenshot << "\n";
 }
 
 } // namespace
@@ -177,6 +148,7 @@ void addEditorCommand(CLI::App& app, CommandSet& commands) {
         ->type_name("MS")
         ->check(CLI::Range(0, 3600000))
         ->needs(screenshot);
+    command->add_flag("-q,--quiet", options->quiet, "No report on standard error");
     commands.add(command, [options] { runEditor(*options); });
 }
 

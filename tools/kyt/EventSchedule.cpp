@@ -1,8 +1,8 @@
 // A song's channel events stamped with the sample frame they sound at, and the event list
 // that carries one block's share of them to the plug-in (request 25).
-#include "EventSchedule.h"
+#include "tools/kyt/EventSchedule.h"
 
-#include "TempoMap.h"
+#include "tools/kyt/TempoMap.h"
 
 #include <algorithm>
 #include <array>
@@ -75,6 +75,15 @@ std::size_t EventSchedule::maxEventsPerBlock(std::uint32_t blockSize) const {
         first = last;
     }
     return most;
+}
+
+std::uint32_t callLength(std::span<const ScheduledEvent> events, std::size_t next,
+                         std::uint64_t start, std::uint32_t limit) {
+    while (next < events.size() && events[next].frame <= start)
+        ++next;
+    if (next == events.size() || events[next].frame - start >= limit)
+        return limit;
+    return static_cast<std::uint32_t>(events[next].frame - start);
 }
 
 BlockEvents::BlockEvents(std::size_t capacity)

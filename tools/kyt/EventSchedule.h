@@ -2,8 +2,8 @@
 // that carries one block's share of them to the plug-in (request 25).
 #pragma once
 
-#include "KytProtocol.h"
-#include "MidiFile.h"
+#include "host/KytProtocol.h"
+#include "tools/kyt/MidiFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +34,13 @@ private:
     std::vector<ScheduledEvent> events_;
     std::uint64_t endFrame_ = 0;
 };
+
+// The frames of the render call that starts at frame start: at most limit, and no further than
+// the next event after start. Every event thus begins a call of its own, so what a plug-in does
+// at the start of a call (many apply controllers, pitch bend and program changes there) happens
+// on the event's own frame whatever the block size.
+[[nodiscard]] std::uint32_t callLength(std::span<const ScheduledEvent> events, std::size_t next,
+                                       std::uint64_t start, std::uint32_t limit);
 
 // The EventList of request 25 with room for a fixed number of events, allocated once and
 // refilled for every block without allocating.

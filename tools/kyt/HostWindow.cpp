@@ -1,8 +1,8 @@
 // kyt's top-level X11 window for a plug-in's editor.
-#include "HostWindow.h"
+#include "tools/kyt/HostWindow.h"
 
-#include "KytError.h"
-#include "XImagePng.h"
+#include "tools/kyt/KytError.h"
+#include "tools/kyt/XImagePng.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,11 +1,13 @@
 // `kyt info PLUGIN [--json]`: what a plug-in says about itself, for people or for scripts.
-#include "CommandSet.h"
-#include "PluginInfo.h"
-#include "PluginInfoJson.h"
+#include "tools/kyt/CommandSet.h"
+#include "tools/kyt/OutputFile.h"
+#include "tools/kyt/PluginInfo.h"
+#include "tools/kyt/PluginInfoJson.h"
 
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace kyt {
@@ -95,6 +97,12 @@ void printText(std::ostream& out, const PluginInfo& info) {
     out << "Programs (" << info.programs.size() << ", current " << info.currentProgram << "):\n";
     for (std::size_t i = 0; i < info.programs.size(); ++i)
         out << "  " << std::setw(3) << i << "  " << info.programs[i].name << "\n";
+    if (!info.midiPrograms.empty()) {
+        out << "MIDI programs (" << info.midiPrograms.size()
+            << ", one bank for every MIDI channel, chosen by program change):\n";
+        for (std::size_t i = 0; i < info.midiPrograms.size(); ++i)
+            out << "  " << std::setw(3) << i << "  " << info.midiPrograms[i] << "\n";
+    }
     out << "Parameters (" << info.parameters.size() << "):\n";
     for (std::size_t i = 0; i < info.parameters.size(); ++i) {
         const PluginInfo::Parameter& p = info.parameters[i];
@@ -108,9 +116,14 @@ void printText(std::ostream& out, const PluginInfo& info) {
 }
 
 void runInfo(const InfoOptions& options) {
-    PluginHost host(options.plugin, HostSettings{});
-    host.open();
-    const PluginInfo info = inspectPlugin(host);
+    std::optional<PluginInfo> inspected;
+    {
+        const StandardOutputAside aside;
+        PluginHost host(options.plugin, HostSettings{});
+        host.open();
+        inspected = inspectPlugin(host);
+    }
+    const PluginInfo& info = *inspected;
     if (options.json)
         printJson(std::cout, info);
     else
@@ -124,6 +137,8 @@ void addInfoCommand(CLI::App& app, CommandSet& commands) {
     CLI::App* command = app.add_subcommand("info", "Show what a plug-in says about itself");
     command->add_option("PLUGIN", options->plugin, "The plug-in (.so)")->required();
     command->add_flag("--json", options->json, "Print JSON instead of text");
+    command->add_flag("-q,--quiet")
+        ->description("Accepted as by every command; info prints no warnings");
     commands.add(command, [options] { runInfo(*options); });
 }
 

@@ -1,5 +1,5 @@
 // A small streaming JSON writer: indented output, escaped strings, valid UTF-8 guaranteed.
-#include "JsonWriter.h"
+#include "tools/kyt/JsonWriter.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Standard MIDI File reader (types 0 and 1): channel events merged across tracks, and tempo.
-#include "MidiFile.h"
-#include "TempoMap.h"
+#include "tools/kyt/MidiFile.h"
+#include "tools/kyt/TempoMap.h"
 
 #include <algorithm>
 #include <cerrno>

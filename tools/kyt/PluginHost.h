@@ -2,10 +2,10 @@
 // answers it. Requests go through dispatch(); the record is closed when the host goes.
 #pragma once
 
-#include "EditorWindowHost.h"
-#include "HostActivity.h"
-#include "KytProtocol.h"
-#include "PluginLibrary.h"
+#include "host/KytProtocol.h"
+#include "tools/kyt/EditorWindowHost.h"
+#include "tools/kyt/HostActivity.h"
+#include "tools/kyt/PluginLibrary.h"
 
 #include <cstdint>
 #include <optional>

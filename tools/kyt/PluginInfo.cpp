@@ -1,5 +1,5 @@
 // Everything a host can ask a plug-in about itself without playing it, gathered in one pass.
-#include "PluginInfo.h"
+#include "tools/kyt/PluginInfo.h"
 
 #include <array>
 #include <cctype>
@@ -20,25 +20,6 @@ std::vector<PluginInfo::Pin> describePins(PluginHost& host, std::int32_t request
         pins.push_back({i, pin.label, pin.flags});
     }
     return pins;
-}
-
-std::vector<PluginInfo::Program> namePrograms(PluginHost& host, std::int32_t count,
-                                              std::int32_t current) {
-    std::vector<PluginInfo::Program> programs;
-    bool selected = false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (auto name = host.answeredText(reqProgramNameAt, i)) {
-            programs.push_back({*name, true});
-            continue;
-        }
-        // Plug-ins that cannot name a program by number name the current one.
-        host.dispatch(reqSelectProgram, 0, i);
-        selected = true;
-        programs.push_back({host.text(reqProgramName), false});
-    }
-    if (selected)
-        host.dispatch(reqSelectProgram, 0, current);
-    return programs;
 }
 
 } // namespace
@@ -65,7 +46,8 @@ PluginInfo inspectPlugin(PluginHost& host) {
             {text, static_cast<std::int32_t>(host.dispatch(reqCapability, 0, 0, writable.data()))});
     }
     info.currentProgram = static_cast<std::int32_t>(host.dispatch(reqCurrentProgram));
-    info.programs = namePrograms(host, info.record.programCount, info.currentProgram);
+    info.programs = hostPrograms(host);
+    info.midiPrograms = midiPrograms(host);
     info.parameters.reserve(static_cast<std::size_t>(info.record.parameterCount));
     for (std::int32_t i = 0; i < info.record.parameterCount; ++i)
         info.parameters.push_back({host.text(reqParameterTitle, i), host.text(reqParameterUnit, i),

@@ -1,8 +1,9 @@
 // Everything a host can ask a plug-in about itself without playing it, gathered in one pass.
 #pragma once
 
-#include "HostActivity.h"
-#include "PluginHost.h"
+#include "tools/kyt/HostActivity.h"
+#include "tools/kyt/PluginHost.h"
+#include "tools/kyt/PluginPrograms.h"
 
 #include <cstdint>
 #include <string>
@@ -14,10 +15,6 @@ struct PluginInfo {
     struct Capability {
         std::string text;
         std::int32_t answer; // 1 yes, -1 no, 0 no opinion
-    };
-    struct Program {
-        std::string name;
-        bool byIndex; // named through request 29 rather than by selecting it
     };
     struct Parameter {
         std::string title;
@@ -41,7 +38,8 @@ struct PluginInfo {
     EffectRecord record{};
     std::int32_t currentProgram = 0;
     std::vector<Capability> capabilities;
-    std::vector<Program> programs;
+    std::vector<HostProgram> programs;
+    std::vector<std::string> midiPrograms; // the bank MIDI channels choose from, if any
     std::vector<Parameter> parameters;
     std::vector<Pin> inputs;  // only those the plug-in describes
     std::vector<Pin> outputs; // likewise

@@ -1,7 +1,7 @@
 // A plug-in's description as JSON, for scripts: the same facts as the text of `kyt info`.
-#include "PluginInfoJson.h"
+#include "tools/kyt/PluginInfoJson.h"
 
-#include "JsonWriter.h"
+#include "tools/kyt/JsonWriter.h"
 
 namespace kyt {
 namespace {
@@ -108,8 +108,13 @@ void printJson(std::ostream& out, const PluginInfo& info) {
     field("currentProgram", info.currentProgram);
     json.key("programs");
     json.beginArray();
-    for (const PluginInfo::Program& p : info.programs)
+    for (const HostProgram& p : info.programs)
         json.value(p.name);
+    json.endArray();
+    json.key("midiPrograms");
+    json.beginArray();
+    for (const std::string& name : info.midiPrograms)
+        json.value(name);
     json.endArray();
     json.key("parameters");
     json.beginArray();

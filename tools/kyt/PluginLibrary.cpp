@@ -1,7 +1,8 @@
 // A plug-in's shared library, loaded with dlopen and unloaded when the owner goes.
-#include "PluginLibrary.h"
+#include "tools/kyt/PluginLibrary.h"
 
-#include "KytError.h"
+#include "tools/kyt/KytError.h"
+#include "tools/kyt/ModuleCheck.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -25,6 +26,7 @@ PluginLibrary::PluginLibrary(const std::string& path) {
         throw KytError(path + ": no such file");
     if (!std::filesystem::is_regular_file(status))
         throw KytError(path + ": not a regular file");
+    checkModuleFile(path);
 
     handle_ = ::dlopen(fileLikePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {

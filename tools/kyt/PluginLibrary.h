@@ -1,7 +1,7 @@
 // A plug-in's shared library, loaded with dlopen and unloaded when the owner goes.
 #pragma once
 
-#include "KytProtocol.h"
+#include "host/KytProtocol.h"
 
 #include <string>
 

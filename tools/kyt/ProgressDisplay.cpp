@@ -1,6 +1,6 @@
 // The progress bar and real-time factor of a render, drawn on standard error when it is a
 // terminal.
-#include "ProgressDisplay.h"
+#include "tools/kyt/ProgressDisplay.h"
 
 #include <algorithm>
 #include <cstdio>

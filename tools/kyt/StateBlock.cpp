@@ -1,7 +1,8 @@
 // A plug-in's opaque state block (requests 23 and 24, whole state) and the files that hold it.
-#include "StateBlock.h"
+#include "tools/kyt/StateBlock.h"
 
-#include "KytError.h"
+#include "tools/kyt/KytError.h"
+#include "tools/kyt/StandardInput.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,6 +33,12 @@ void importStateBlock(PluginHost& host, std::vector<std::uint8_t>& block) {
 }
 
 std::vector<std::uint8_t> readStateFile(const std::string& path) {
+    if (path == "-") {
+        std::vector<std::uint8_t> bytes = readStandardInput("a state block", kMaxStateFileBytes);
+        if (bytes.empty())
+            throw KytError("standard input: empty, not a state block");
+        return bytes;
+    }
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status))

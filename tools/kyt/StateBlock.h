@@ -1,7 +1,7 @@
 // A plug-in's opaque state block (requests 23 and 24, whole state) and the files that hold it.
 #pragma once
 
-#include "PluginHost.h"
+#include "tools/kyt/PluginHost.h"
 
 #include <cstdint>
 #include <span>
@@ -23,7 +23,8 @@ void requireStateBlocks(PluginHost& host);
 // Throws KytError when it refuses it.
 void importStateBlock(PluginHost& host, std::vector<std::uint8_t>& block);
 
-// Throws KytError when the file cannot be read, is empty or is too large.
+// The file at path, or standard input for "-". Throws KytError when it cannot be read, is empty
+// or is too large.
 [[nodiscard]] std::vector<std::uint8_t> readStateFile(const std::string& path);
 
 } // namespace kyt

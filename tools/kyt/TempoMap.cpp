@@ -1,5 +1,5 @@
 // Exact tick-to-time conversion over a song's tempo changes.
-#include "TempoMap.h"
+#include "tools/kyt/TempoMap.h"
 
 #include <algorithm>
 

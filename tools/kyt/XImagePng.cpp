@@ -1,8 +1,8 @@
 // An image read back from the X server, written out as a PNG file through cairo.
-#include "XImagePng.h"
+#include "tools/kyt/XImagePng.h"
 
-#include "KytError.h"
-#include "PendingFile.h"
+#include "tools/kyt/KytError.h"
+#include "tools/kyt/OutputFile.h"
 
 #include <X11/Xutil.h>
 #include <cairo.h>
@@ -30,7 +30,7 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask) {
 }
 
 struct PngWriter {
-    PendingFile& file;
+    OutputFile& file;
     std::string failure;
 };
 
@@ -69,7 +69,7 @@ void writeImagePng(XImage& image, const Visual& visual, const std::string& path)
     }
     cairo_surface_mark_dirty(surface.get());
 
-    PendingFile file(path);
+    OutputFile file(path, "an image");
     PngWriter writer{file, {}};
     const cairo_status_t status =
         cairo_surface_write_to_png_stream(surface.get(), writeChunk, &writer);
