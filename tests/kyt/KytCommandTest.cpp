@@ -10,10 +10,6 @@
 namespace kyttest {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 TEST_F(KytTest, InfoNamesEverythingThePluginAnswers) {
     // The stereo variant does not name programs by number, so kyt selects each one instead.
     for (const char* variant : {"octo", "stereo"}) {

@@ -26,10 +26,6 @@ using namespace kyteditortest;
 using KYTGUI::Test::XvfbServer;
 using namespace std::chrono_literals;
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // kyt running in the background, for the tests that end it from outside. Killed by its
 // process id if a test leaves it running.
 class KytChild {

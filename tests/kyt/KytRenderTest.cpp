@@ -7,14 +7,6 @@
 namespace kyttest {
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 // Every sample against the song's expected levels, so one frame early or late fails.
 void expectSongAudio(const Audio& audio, std::uint32_t rate, float scale = 1.0f) {
     ASSERT_EQ(audio.channels, 2);

@@ -8,18 +8,6 @@
 namespace kyttest {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 float peakOf(const Audio& audio) {
     float peak = 0.0f;
     for (const float sample : audio.samples)
