@@ -2,6 +2,9 @@
 // pass with sample-accurate note starts and releases.
 #include "voicer/Voicer.h"
 
+#include "host/AudioBuffers.h"
+#include "voicer/MidiController.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -17,17 +20,6 @@ constexpr std::int32_t kProgramStatus = 0xC0;
 constexpr std::int32_t kPressureStatus = 0xD0;
 constexpr std::int32_t kPitchBendStatus = 0xE0;
 
-constexpr std::int32_t kModulationController = 1;
-constexpr std::int32_t kVolumeController = 7;
-constexpr std::int32_t kPanController = 10;
-constexpr std::int32_t kSustainController = 64;
-constexpr std::int32_t kPortamentoController = 65;
-constexpr std::int32_t kSostenutoController = 66;
-constexpr std::int32_t kSoftPedalController = 67;
-constexpr std::int32_t kResetControllers = 121;
-constexpr std::int32_t kAllNotesOffController = 123;
-
-constexpr std::int32_t kPedalDownValue = 64;
 constexpr std::int32_t kBendCentre = 8192;
 // The volume every channel starts at, on the controller's scale (0.78125 of full scale).
 constexpr std::int32_t kInitialVolume = 99;
@@ -176,13 +168,7 @@ void Voicer::renderVoices(float** inputs, float** outputs, std::int32_t frames) 
 }
 
 void Voicer::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
-    if (outputs != nullptr && frames > 0) {
-        for (std::int32_t i = 0; i < record_->outputCount; ++i) {
-            if (outputs[i] != nullptr) {
-                std::fill_n(outputs[i], frames, 0.0f);
-            }
-        }
-    }
+    KytPlugin::clearChannels(outputs, record_->outputCount, frames);
     renderVoices(inputs, outputs, frames);
 }
 
@@ -272,28 +258,19 @@ void Voicer::parseMidiByte(std::int32_t byte, std::int32_t delta) {
 
 void Voicer::handleController(std::int32_t channel, std::int32_t number, std::int32_t value) {
     switch (number) {
-    case kModulationController:
+    case MidiController::kModulation:
         modulationWheel(channel, value);
         break;
-    case kVolumeController:
+    case MidiController::kVolume:
         channelVolume(channel, value);
         break;
-    case kPanController:
+    case MidiController::kPan:
         channelPan(channel, value);
         break;
-    case kSustainController:
+    case MidiController::kSustain:
         sustainPedal(channel, value, 0);
         break;
-    case kPortamentoController:
-        portamentoSwitch(channel, value, 0);
-        break;
-    case kSostenutoController:
-        sostenutoPedal(channel, value, 0);
-        break;
-    case kSoftPedalController:
-        softPedal(channel, value, 0);
-        break;
-    case kAllNotesOffController:
+    case MidiController::kAllNotesOff:
         allNotesOff(); // on every channel, whichever channel sent it
         break;
     default:
@@ -440,7 +417,7 @@ void Voicer::programChange(std::int32_t channel, std::int32_t program) {
 // Lifting the pedal releases the voices it held, not whichever voice now holds their key: a
 // key struck again under the pedal and still held keeps sounding.
 void Voicer::sustainPedal(std::int32_t channel, std::int32_t value, std::int32_t delta) {
-    const bool down = value >= kPedalDownValue;
+    const bool down = value >= MidiController::kSwitchOnValue;
     channels[channel].sustainDown = down;
     if (down) {
         return;
@@ -456,15 +433,9 @@ void Voicer::sustainPedal(std::int32_t channel, std::int32_t value, std::int32_t
     });
 }
 
-void Voicer::sostenutoPedal(std::int32_t, std::int32_t, std::int32_t) {}
-
-void Voicer::softPedal(std::int32_t, std::int32_t, std::int32_t) {}
-
-void Voicer::portamentoSwitch(std::int32_t, std::int32_t, std::int32_t) {}
-
 void Voicer::controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                            std::int32_t) {
-    if (number != kResetControllers) {
+    if (number != MidiController::kResetAll) {
         forEachSoundingVoice(
             channel, [number, value](Voice& voice) { voice.voiceController(number, value); });
         return;
@@ -636,19 +607,8 @@ void Voicer::renderVoice(Voice& voice, float** inputs, float** outputs, std::int
 
 void Voicer::renderShifted(Voice& voice, float** inputs, float** outputs, std::int32_t frames,
                            std::int32_t offset) {
-    const auto shift = [offset](float** buffers, std::int32_t count,
-                                std::array<float*, kMaxBuffers>& shifted) -> float** {
-        if (buffers == nullptr) {
-            return nullptr;
-        }
-        count = std::clamp(count, 0, kMaxBuffers);
-        for (std::int32_t i = 0; i < count; ++i) {
-            shifted[i] = buffers[i] != nullptr ? buffers[i] + offset : nullptr;
-        }
-        return shifted.data();
-    };
-    voice.render(shift(inputs, record_->inputCount, shiftedInputs_),
-                 shift(outputs, record_->outputCount, shiftedOutputs_), frames, offset);
+    voice.render(shiftedInputs_.shift(inputs, record_->inputCount, offset),
+                 shiftedOutputs_.shift(outputs, record_->outputCount, offset), frames, offset);
 }
 
 void Voicer::linkAtHead(Voice& voice) noexcept {

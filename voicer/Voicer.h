@@ -3,6 +3,7 @@
 
 #include "host/KytProtocol.h"
 #include "voicer/NoteStack.h"
+#include "voicer/ShiftedBuffers.h"
 #include "voicer/Voice.h"
 #include "voicer/VoiceGuard.h"
 
@@ -44,9 +45,6 @@ enum class SeenNoteOffRelease {
 // handleEvents or renderVoices.
 class Voicer {
 public:
-    // Pointer arrays handed to voices hold at most this many buffers per direction.
-    static constexpr std::int32_t kMaxBuffers = 16;
-
     // effect is handed to every voice; record's input and output counts say how many buffers a
     // render call carries. count base voices are created (the instruments pass 0 and add their
     // own voices).
@@ -92,9 +90,6 @@ public:
     virtual void channelPan(std::int32_t channel, std::int32_t value);
     virtual void programChange(std::int32_t channel, std::int32_t program);
     virtual void sustainPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
-    virtual void sostenutoPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
-    virtual void softPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
-    virtual void portamentoSwitch(std::int32_t channel, std::int32_t value, std::int32_t delta);
     virtual void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                                std::int32_t delta);
     virtual void channelPressure(std::int32_t channel, std::int32_t value);
@@ -160,8 +155,8 @@ private:
     std::int32_t dataCount_ = 0;
     std::int32_t statusDelta_ = 0;
 
-    std::array<float*, kMaxBuffers> shiftedInputs_{};
-    std::array<float*, kMaxBuffers> shiftedOutputs_{};
+    ShiftedBuffers shiftedInputs_;
+    ShiftedBuffers shiftedOutputs_;
 
     VoiceGuard guard_;
 };
