@@ -55,12 +55,10 @@ std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) noexcept {
 } // namespace
 
 template <typename Action> void Voicer::forEachSoundingVoice(std::int32_t channel, Action action) {
-    for (Voice* voice = activeHead_; voice != nullptr;) {
-        Voice* const successor = voice->next;
-        if (voice->state == VoiceState::active && (channel < 0 || voice->channel == channel)) {
-            action(*voice);
+    for (Voice& voice : pool_.active()) {
+        if (voice.state == VoiceState::active && (channel < 0 || voice.channel == channel)) {
+            action(voice);
         }
-        voice = successor;
     }
 }
 
@@ -80,21 +78,15 @@ Voicer::Voicer(AudioEffect* effect, const EffectRecord& record, std::int32_t cou
 Voicer::~Voicer() = default;
 
 void Voicer::setVoiceLimit(std::int32_t n) {
-    voiceLimit_ = n;
+    pool_.setLimit(n);
 }
 
 std::int32_t Voicer::voiceLimit() const {
-    return voiceLimit_;
+    return pool_.limit();
 }
 
 void Voicer::killAllVoices() {
-    for (Voice* voice = activeHead_; voice != nullptr;) {
-        Voice* const successor = voice->next;
-        if (voice->state != VoiceState::free) {
-            freeVoice(voice);
-        }
-        voice = successor;
-    }
+    pool_.freeAll();
 }
 
 bool Voicer::takeMixChanged() {
@@ -107,11 +99,7 @@ void Voicer::addVoice(std::unique_ptr<Voice> voice) {
     }
     voice->effect = effect_;
     voice->attachVoicer(this);
-    voice->prev = nullptr;
-    voice->next = freeHead_;
-    freeHead_ = voice.get();
-    ++voiceCount_;
-    ownedVoices_.push_back(std::move(voice));
+    pool_.add(std::move(voice));
 }
 
 std::int32_t Voicer::handleEvents(const EventList* list) {
@@ -146,45 +134,24 @@ void Voicer::renderVoices(float** inputs, float** outputs, std::int32_t frames) 
     }
     frameClock_ = wrappingAdd(frameClock_, frames);
 
-    // A lowered limit thins out the voices one per block instead of cutting them all at once.
-    if (voiceLimit_ > 0 && activeCount_ > voiceLimit_ && !activeTail_->stolen) {
-        stealVoice(*activeTail_);
-    }
-
-    for (Voice* voice = activeHead_; voice != nullptr;) {
-        Voice* const successor = voice->next;
-        switch (voice->state) {
+    pool_.stealAboveLimit();
+    for (Voice& voice : pool_.active()) {
+        switch (voice.state) {
         case VoiceState::finished:
-            freeVoice(voice);
+            pool_.freeVoice(voice);
             break;
         case VoiceState::active:
-            renderVoice(*voice, inputs, outputs, frames);
+            renderVoice(voice, inputs, outputs, frames);
             break;
         case VoiceState::free:
             break;
         }
-        voice = successor;
     }
 }
 
 void Voicer::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
     KytPlugin::clearChannels(outputs, record_->outputCount, frames);
     renderVoices(inputs, outputs, frames);
-}
-
-void Voicer::rewindActiveVoices() {
-    iterationIndex_ = 0;
-}
-
-Voice* Voicer::nextActiveVoice() {
-    std::int32_t n = 0;
-    for (Voice* voice = activeHead_; voice != nullptr; voice = voice->next) {
-        if (voice->state == VoiceState::active && n++ == iterationIndex_) {
-            ++iterationIndex_;
-            return voice;
-        }
-    }
-    return nullptr;
 }
 
 std::int32_t Voicer::channelProgram(std::int32_t channel) const {
@@ -290,7 +257,7 @@ void Voicer::noteOn(std::int32_t channel, std::int32_t key, std::int32_t velocit
 
 Voice* Voicer::startVoice(std::int32_t channel, std::int32_t key, std::int32_t velocity,
                           std::int32_t delta, bool atFront) {
-    Voice* const voice = allocateVoice(channel, key, atFront);
+    Voice* const voice = pool_.allocateVoice(channel, key, atFront);
     if (voice == nullptr) {
         return nullptr;
     }
@@ -316,7 +283,7 @@ Voice* Voicer::startVoice(std::int32_t channel, std::int32_t key, std::int32_t v
     voice->state = VoiceState::free;
     voice->startNote(key, voice->velocity);
     if (voice->state == VoiceState::finished) {
-        freeVoice(voice);
+        pool_.freeVoice(*voice);
     } else {
         voice->state = VoiceState::active;
     }
@@ -325,20 +292,18 @@ Voice* Voicer::startVoice(std::int32_t channel, std::int32_t key, std::int32_t v
 
 void Voicer::noteOff(std::int32_t channel, std::int32_t key, std::int32_t delta, bool all) {
     MidiChannelState& state = channels[channel];
-    for (Voice* voice = activeTail_; voice != nullptr;) {
-        Voice* const newer = voice->prev;
-        if (voice->state == VoiceState::active && voice->channel == channel && voice->key == key &&
-            !voice->released && !voice->noteOffSeen) {
+    for (Voice& voice : pool_.activeOldestFirst()) {
+        if (voice.state == VoiceState::active && voice.channel == channel && voice.key == key &&
+            !voice.released && !voice.noteOffSeen) {
             if (state.sustainDown) {
-                voice->setSustained(true);
+                voice.setSustained(true);
             } else {
-                releaseHeldVoice(*voice, delta);
+                releaseHeldVoice(voice, delta);
             }
             if (!all) {
                 break;
             }
         }
-        voice = newer;
     }
     if (const auto restart = state.noteStack.release(key)) {
         noteOn(channel, restart->key, restart->velocity, 0);
@@ -350,7 +315,7 @@ void Voicer::releaseHeldVoice(Voice& voice, std::int32_t delta) {
     voice.noteOffSeen = true;
     voice.setNoteOffOffset(delta);
     if (delta == 0) {
-        releaseOrFree(voice);
+        pool_.releaseOrFree(voice);
     }
 }
 
@@ -362,7 +327,7 @@ void Voicer::allNotesOff() {
     forEachSoundingVoice(-1, [this](Voice& voice) {
         voice.setSustained(false);
         voice.releaseVelocity = 0.0;
-        releaseOrFree(voice);
+        pool_.releaseOrFree(voice);
     });
 }
 
@@ -370,9 +335,9 @@ void Voicer::channelNotesOff(std::int32_t channel, bool hard) {
     channels[channel].sustainDown = false;
     forEachSoundingVoice(channel, [this, hard](Voice& voice) {
         if (hard) {
-            freeVoice(&voice);
+            pool_.freeVoice(voice);
         } else {
-            releaseOrFree(voice);
+            pool_.releaseOrFree(voice);
         }
     });
 }
@@ -456,71 +421,6 @@ void Voicer::channelPressure(std::int32_t channel, std::int32_t value) {
     forEachSoundingVoice(channel, [pressure](Voice& voice) { voice.setVoicePressure(pressure); });
 }
 
-Voice* Voicer::allocateVoice(std::int32_t channel, std::int32_t key, bool atFront) {
-    // Retrigger: a key struck again releases its sounding voice, which keeps its release tail.
-    for (Voice* voice = activeHead_; voice != nullptr;) {
-        Voice* const successor = voice->next;
-        if (voice->state == VoiceState::finished) {
-            freeVoice(voice);
-        } else if (voice->state == VoiceState::active && voice->channel == channel &&
-                   voice->key == key && !voice->released) {
-            releaseOrFree(*voice);
-        }
-        voice = successor;
-    }
-
-    std::int32_t limit = voiceCount_ / 2;
-    if (voiceLimit_ > 0 && voiceLimit_ < limit) {
-        limit = voiceLimit_;
-    }
-    // Stolen voices fade out in place and still count, so one steal per note is enough to keep
-    // the sounding voices near the limit.
-    if (activeCount_ >= limit) {
-        for (Voice* voice = activeTail_; voice != nullptr; voice = voice->prev) {
-            if (!voice->stolen) {
-                stealVoice(*voice);
-                break;
-            }
-        }
-    }
-
-    Voice* voice = nullptr;
-    if (activeCount_ >= voiceCount_) {
-        // The pool is exhausted: cut the oldest voice and reuse it.
-        voice = activeTail_;
-        if (voice == nullptr) {
-            return nullptr;
-        }
-        voice->stopVoice();
-        if (atFront) {
-            unlink(*voice);
-            linkAtHead(*voice);
-        }
-    } else {
-        voice = freeHead_;
-        freeHead_ = voice->next;
-        if (atFront) {
-            linkAtHead(*voice);
-        } else {
-            linkAtTail(*voice);
-        }
-        ++activeCount_;
-    }
-    voice->channel = channel;
-    voice->key = key;
-    return voice;
-}
-
-void Voicer::freeVoice(Voice* voice) {
-    voice->stopVoice();
-    voice->state = VoiceState::free;
-    voice->stolen = false;
-    unlink(*voice);
-    voice->next = freeHead_;
-    freeHead_ = voice;
-    --activeCount_;
-}
-
 void Voicer::setMono(std::int32_t channel, bool on) {
     MidiChannelState& state = channels[channel];
     if (state.mono != on) {
@@ -541,23 +441,6 @@ void Voicer::setChannelSpread(std::int32_t channel, double x) {
     });
 }
 
-bool Voicer::releaseOrFree(Voice& voice) {
-    if (voice.releaseNote(0.0)) {
-        voice.setReleased(true);
-        return true;
-    }
-    freeVoice(&voice);
-    return false;
-}
-
-void Voicer::stealVoice(Voice& voice) {
-    if (!voice.beginSteal() || voice.state == VoiceState::finished) {
-        freeVoice(&voice);
-    } else {
-        voice.stolen = true;
-    }
-}
-
 void Voicer::renderVoice(Voice& voice, float** inputs, float** outputs, std::int32_t frames) {
     std::int32_t start = voice.startOffset;
     std::int32_t noteOff = voice.noteOffOffset;
@@ -565,7 +448,7 @@ void Voicer::renderVoice(Voice& voice, float** inputs, float** outputs, std::int
     if (start == 0 && noteOff == 0) {
         if (voice.noteOffSeen &&
             (seenNoteOffRelease_ == SeenNoteOffRelease::everyBlock || !voice.released)) {
-            releaseOrFree(voice);
+            pool_.releaseOrFree(voice);
         }
         // A voice freed just now still plays this block.
         voice.render(inputs, outputs, frames, 0);
@@ -600,7 +483,7 @@ void Voicer::renderVoice(Voice& voice, float** inputs, float** outputs, std::int
     if (noteOff > start) {
         renderShifted(voice, inputs, outputs, noteOff - start, start);
     }
-    if (releaseOrFree(voice)) {
+    if (pool_.releaseOrFree(voice)) {
         renderShifted(voice, inputs, outputs, frames - noteOff, noteOff);
     }
 }
@@ -609,41 +492,4 @@ void Voicer::renderShifted(Voice& voice, float** inputs, float** outputs, std::i
                            std::int32_t offset) {
     voice.render(shiftedInputs_.shift(inputs, record_->inputCount, offset),
                  shiftedOutputs_.shift(outputs, record_->outputCount, offset), frames, offset);
-}
-
-void Voicer::linkAtHead(Voice& voice) noexcept {
-    voice.prev = nullptr;
-    voice.next = activeHead_;
-    if (activeHead_ != nullptr) {
-        activeHead_->prev = &voice;
-    } else {
-        activeTail_ = &voice;
-    }
-    activeHead_ = &voice;
-}
-
-void Voicer::linkAtTail(Voice& voice) noexcept {
-    voice.next = nullptr;
-    voice.prev = activeTail_;
-    if (activeTail_ != nullptr) {
-        activeTail_->next = &voice;
-    } else {
-        activeHead_ = &voice;
-    }
-    activeTail_ = &voice;
-}
-
-void Voicer::unlink(Voice& voice) noexcept {
-    if (voice.prev != nullptr) {
-        voice.prev->next = voice.next;
-    } else {
-        activeHead_ = voice.next;
-    }
-    if (voice.next != nullptr) {
-        voice.next->prev = voice.prev;
-    } else {
-        activeTail_ = voice.prev;
-    }
-    voice.next = nullptr;
-    voice.prev = nullptr;
 }

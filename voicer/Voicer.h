@@ -6,11 +6,12 @@
 #include "voicer/ShiftedBuffers.h"
 #include "voicer/Voice.h"
 #include "voicer/VoiceGuard.h"
+#include "voicer/VoiceList.h"
+#include "voicer/VoicePool.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 inline constexpr std::int32_t kMidiChannels = 16;
 
@@ -67,9 +68,6 @@ public:
     virtual void renderVoices(float** inputs, float** outputs, std::int32_t frames);
     // Clears the effect's output buffers first.
     virtual void renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames);
-    // Iteration over the sounding voices, newest first.
-    virtual void rewindActiveVoices();
-    [[nodiscard]] virtual Voice* nextActiveVoice();
     [[nodiscard]] virtual std::int32_t channelProgram(std::int32_t channel) const;
 
     // MIDI input: a whole event, or one byte at a time with running status.
@@ -93,10 +91,6 @@ public:
     virtual void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                                std::int32_t delta);
     virtual void channelPressure(std::int32_t channel, std::int32_t value);
-    // Answers null only when the allocator owns no voice.
-    [[nodiscard]] virtual Voice* allocateVoice(std::int32_t channel, std::int32_t key,
-                                               bool atFront);
-    virtual void freeVoice(Voice* voice);
     virtual void setMono(std::int32_t channel, bool on);
     virtual void setReleaseVelocity(double x);
 
@@ -106,26 +100,22 @@ public:
     [[nodiscard]] const MidiChannelState& channelState(std::int32_t channel) const noexcept {
         return channels[channel];
     }
-    [[nodiscard]] std::int32_t voiceCount() const noexcept { return voiceCount_; }
-    [[nodiscard]] std::int32_t activeVoiceCount() const noexcept { return activeCount_; }
+    [[nodiscard]] std::int32_t voiceCount() const noexcept { return pool_.size(); }
+    [[nodiscard]] std::int32_t activeVoiceCount() const noexcept { return pool_.activeCount(); }
+    // The active list, newest first: sounding voices, voices fading after a steal, and finished
+    // voices the next pass frees.
+    [[nodiscard]] VoiceList::HeadToTail activeVoices() const noexcept { return pool_.active(); }
 
 protected:
     std::array<MidiChannelState, kMidiChannels> channels;
 
 private:
-    // Releases the voice, or frees it when it cannot release; answers whether it still sounds.
-    bool releaseOrFree(Voice& voice);
-    void stealVoice(Voice& voice);
     // The note-off of one held voice: deferred to the render pass when delta is not 0.
     void releaseHeldVoice(Voice& voice, std::int32_t delta);
     void renderVoice(Voice& voice, float** inputs, float** outputs, std::int32_t frames);
     void renderShifted(Voice& voice, float** inputs, float** outputs, std::int32_t frames,
                        std::int32_t offset);
     void handleController(std::int32_t channel, std::int32_t number, std::int32_t value);
-
-    void linkAtHead(Voice& voice) noexcept;
-    void linkAtTail(Voice& voice) noexcept;
-    void unlink(Voice& voice) noexcept;
 
     // Calls action(voice) for every sounding voice of a channel (any channel when channel is
     // negative); the action may free the voice it is given.
@@ -134,16 +124,9 @@ private:
     AudioEffect* effect_;
     const EffectRecord* record_;
     SeenNoteOffRelease seenNoteOffRelease_;
-    std::vector<std::unique_ptr<Voice>> ownedVoices_;
+    VoicePool pool_;
 
-    Voice* freeHead_ = nullptr;
-    Voice* activeHead_ = nullptr; // newest
-    Voice* activeTail_ = nullptr; // oldest
-    std::int32_t voiceCount_ = 0;
-    std::int32_t activeCount_ = 0;
-    std::int32_t voiceLimit_ = 0;
     std::int32_t frameClock_ = 1000;
-    std::int32_t iterationIndex_ = 0;
     double releaseVelocity_ = 0.0; // for the next note-off
     double detune_ = 0.0;          // for the next note-on, in semitones
     bool mixChanged_ = false;
