@@ -1,24 +1,15 @@
-// Voice lists, allocation and stealing, the MIDI parser and channel messages, and the render
-// pass with sample-accurate note starts and releases.
+// Event intake and the channels: notes, the sustain pedal, the mono note stack, and channel
+// messages that reach the sounding voices.
 #include "voicer/Voicer.h"
 
-#include "host/AudioBuffers.h"
 #include "voicer/MidiController.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
-
-// Status kinds (status byte without its channel); 0: no usable status.
-constexpr std::int32_t kNoStatus = 0x00;
-constexpr std::int32_t kNoteOffStatus = 0x80;
-constexpr std::int32_t kNoteOnStatus = 0x90;
-constexpr std::int32_t kControllerStatus = 0xB0;
-constexpr std::int32_t kProgramStatus = 0xC0;
-constexpr std::int32_t kPressureStatus = 0xD0;
-constexpr std::int32_t kPitchBendStatus = 0xE0;
 
 constexpr std::int32_t kBendCentre = 8192;
 // The volume every channel starts at, on the controller's scale (0.78125 of full scale).
@@ -47,11 +38,6 @@ constexpr MidiTable makeVolumeTable() {
 constexpr MidiTable kValueTable = makeValueTable();
 constexpr MidiTable kVolumeTable = makeVolumeTable();
 
-// The frame clock runs for days; it wraps instead of overflowing.
-std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 } // namespace
 
 template <typename Action> void Voicer::forEachSoundingVoice(std::int32_t channel, Action action) {
@@ -71,7 +57,7 @@ Voicer::Voicer(AudioEffect* effect, const EffectRecord& record, std::int32_t cou
     }
     mixChanged_ = true;
     for (std::int32_t i = 0; i < count; ++i) {
-        Voicer::addVoice(std::make_unique<Voice>());
+        addVoice(std::make_unique<Voice>());
     }
 }
 
@@ -120,105 +106,56 @@ std::int32_t Voicer::handleEvents(const EventList* list) {
         // An event the host placed before the block plays at its first frame. A negative note-off
         // offset behind a later note start would otherwise be counted down past the int32 range.
         midi.deltaFrames = std::max(midi.deltaFrames, 0);
-        const std::int32_t kind = midi.midiData[0] & 0xF0;
-        detune_ = kind == kNoteOnStatus ? midi.detune * 0.01 : 0.0;
-        handleMidiEvent(midi, kind);
-    }
-    return list->count;
-}
-
-void Voicer::renderVoices(float** inputs, float** outputs, std::int32_t frames) {
-    VoiceGuard::Holder hold(guard_);
-    if (frames <= 0) {
-        return;
-    }
-    frameClock_ = wrappingAdd(frameClock_, frames);
-
-    pool_.stealAboveLimit();
-    for (Voice& voice : pool_.active()) {
-        switch (voice.state) {
-        case VoiceState::finished:
-            pool_.freeVoice(voice);
-            break;
-        case VoiceState::active:
-            renderVoice(voice, inputs, outputs, frames);
-            break;
-        case VoiceState::free:
-            break;
+        const std::int32_t status = midi.midiData[0] & 0xF0;
+        detune_ = status == MidiStatus::kNoteOn ? midi.detune * 0.01 : 0.0;
+        parseMidiByte(midi.midiData[0], midi.deltaFrames);
+        parseMidiByte(midi.midiData[1], 0);
+        if (status != MidiStatus::kProgram && status != MidiStatus::kPressure) {
+            parseMidiByte(midi.midiData[2], 0);
         }
     }
-}
-
-void Voicer::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
-    KytPlugin::clearChannels(outputs, record_->outputCount, frames);
-    renderVoices(inputs, outputs, frames);
+    return list->count;
 }
 
 std::int32_t Voicer::channelProgram(std::int32_t channel) const {
     return channels[channel].program;
 }
 
-void Voicer::handleMidiEvent(const MidiEvent& event, std::int32_t kind) {
-    parseMidiByte(event.midiData[0], event.deltaFrames);
-    parseMidiByte(event.midiData[1], 0);
-    if (kind != kProgramStatus && kind != kPressureStatus) {
-        parseMidiByte(event.midiData[2], 0);
+void Voicer::parseMidiByte(std::int32_t byte, std::int32_t delta) {
+    if (const std::optional<MidiMessage> message = parser_.take(byte, delta)) {
+        playMessage(*message);
     }
 }
 
 // Only note-on and note-off keep the delta of their status byte; controllers, pedals and the
 // other channel messages act at the start of the block.
-void Voicer::parseMidiByte(std::int32_t byte, std::int32_t delta) {
-    byte &= 0xFF;
-    if (byte >= 0x80) {
-        statusDelta_ = delta;
-        statusKind_ = byte & 0xF0;
-        statusChannel_ = byte & 0x0F;
-        dataCount_ = 0;
-        return;
-    }
-    const std::int32_t channel = statusChannel_;
-    switch (statusKind_) {
-    case kNoteOffStatus:
-    case kNoteOnStatus:
-    case kControllerStatus:
-    case kPitchBendStatus:
-        if (dataCount_ == 0) {
-            firstDataByte_ = byte;
-            dataCount_ = 1;
-            return;
-        }
-        dataCount_ = 0;
-        break;
-    case kProgramStatus:
-        programChange(channel, byte);
-        return;
-    case kPressureStatus:
-        channelPressure(channel, byte);
-        return;
-    default:
-        statusKind_ = kNoStatus;
-        dataCount_ = 0;
-        return;
-    }
-
-    // The second data byte completes the message; the status stays for the next one.
-    switch (statusKind_) {
-    case kNoteOnStatus:
-        if (byte > 0) {
-            noteOn(channel, firstDataByte_, byte, statusDelta_);
+void Voicer::playMessage(const MidiMessage& message) {
+    const std::int32_t channel = message.channel;
+    switch (message.status) {
+    case MidiStatus::kNoteOn:
+        if (message.second > 0) {
+            noteOn(channel, message.first, message.second, message.delta);
             return;
         }
         [[fallthrough]];
-    case kNoteOffStatus:
-        releaseVelocity_ = statusKind_ == kNoteOffStatus ? kValueTable[byte] : 0.0;
-        noteOff(channel, firstDataByte_, statusDelta_, false);
+    case MidiStatus::kNoteOff:
+        releaseVelocity_ =
+            message.status == MidiStatus::kNoteOff ? kValueTable[message.second] : 0.0;
+        noteOff(channel, message.first, message.delta, false);
         return;
-    case kControllerStatus:
-        handleController(channel, firstDataByte_, byte);
+    case MidiStatus::kController:
+        handleController(channel, message.first, message.second);
+        return;
+    case MidiStatus::kProgram:
+        programChange(channel, message.first);
+        return;
+    case MidiStatus::kPressure:
+        channelPressure(channel, message.first);
+        return;
+    case MidiStatus::kPitchBend:
+        pitchBend(channel, message.first, message.second);
         return;
     default:
-        pitchBend(channel, firstDataByte_, byte);
         return;
     }
 }
@@ -429,10 +366,6 @@ void Voicer::setMono(std::int32_t channel, bool on) {
     }
 }
 
-void Voicer::setReleaseVelocity(double x) {
-    releaseVelocity_ = x;
-}
-
 void Voicer::setChannelSpread(std::int32_t channel, double x) {
     channels[channel].spread = x;
     forEachSoundingVoice(channel, [x](Voice& voice) {
@@ -441,55 +374,3 @@ void Voicer::setChannelSpread(std::int32_t channel, double x) {
     });
 }
 
-void Voicer::renderVoice(Voice& voice, float** inputs, float** outputs, std::int32_t frames) {
-    std::int32_t start = voice.startOffset;
-    std::int32_t noteOff = voice.noteOffOffset;
-
-    if (start == 0 && noteOff == 0) {
-        if (voice.noteOffSeen &&
-            (seenNoteOffRelease_ == SeenNoteOffRelease::everyBlock || !voice.released)) {
-            pool_.releaseOrFree(voice);
-        }
-        // A voice freed just now still plays this block.
-        voice.render(inputs, outputs, frames, 0);
-        return;
-    }
-
-    if (start != 0 && frames <= start) {
-        voice.setStartOffset(start - frames);
-        if (noteOff != 0) {
-            voice.setNoteOffOffset(noteOff - frames);
-        }
-        return;
-    }
-    start = std::max(start, 0);
-
-    if (noteOff == 0) {
-        voice.setStartOffset(0);
-        renderShifted(voice, inputs, outputs, frames - start, start);
-        return;
-    }
-    if (frames <= noteOff) {
-        voice.setNoteOffOffset(noteOff - frames);
-        voice.setStartOffset(0);
-        renderShifted(voice, inputs, outputs, frames - start, start);
-        return;
-    }
-
-    // A note-off that arrived before its note started releases the note as it starts.
-    noteOff = std::max(noteOff, start);
-    voice.setStartOffset(0);
-    voice.setNoteOffOffset(0);
-    if (noteOff > start) {
-        renderShifted(voice, inputs, outputs, noteOff - start, start);
-    }
-    if (pool_.releaseOrFree(voice)) {
-        renderShifted(voice, inputs, outputs, frames - noteOff, noteOff);
-    }
-}
-
-void Voicer::renderShifted(Voice& voice, float** inputs, float** outputs, std::int32_t frames,
-                           std::int32_t offset) {
-    voice.render(shiftedInputs_.shift(inputs, record_->inputCount, offset),
-                 shiftedOutputs_.shift(outputs, record_->outputCount, offset), frames, offset);
-}
