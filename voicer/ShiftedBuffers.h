@@ -13,8 +13,7 @@ public:
 
     // The first count buffers advanced by offset frames; null buffers stay null, and a null array
     // gives null. The answer lives until the next call.
-    [[nodiscard]] float** shift(float** buffers, std::int32_t count,
-                                std::int32_t offset) noexcept {
+    [[nodiscard]] float** shift(float** buffers, std::int32_t count, std::int32_t offset) noexcept {
         if (buffers == nullptr) {
             return nullptr;
         }

@@ -30,9 +30,7 @@ public:
                 following_ = VoiceList::following<direction>(voice_);
                 return *this;
             }
-            bool operator==(const Iterator& other) const noexcept {
-                return voice_ == other.voice_;
-            }
+            bool operator==(const Iterator& other) const noexcept { return voice_ == other.voice_; }
 
         private:
             Voice* voice_ = nullptr;

@@ -373,4 +373,3 @@ void Voicer::setChannelSpread(std::int32_t channel, double x) {
         voice.setVoiceSpread(x);
     });
 }
-

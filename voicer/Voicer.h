@@ -76,8 +76,7 @@ public:
     // bytes through it.
     void parseMidiByte(std::int32_t byte, std::int32_t delta);
 
-    void noteOn(std::int32_t channel, std::int32_t key, std::int32_t velocity,
-                std::int32_t delta);
+    void noteOn(std::int32_t channel, std::int32_t key, std::int32_t velocity, std::int32_t delta);
     // Null only when the allocator owns no voice.
     Voice* startVoice(std::int32_t channel, std::int32_t key, std::int32_t velocity,
                       std::int32_t delta, bool atFront);
