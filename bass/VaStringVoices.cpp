@@ -3,6 +3,7 @@
 
 #include "bass/BassProgram.h"
 #include "host/AudioEffect.h"
+#include "voicer/MidiController.h"
 
 VaStringVoices::VaStringVoices(AudioEffect& effect)
     : Voicer(&effect, *effect.effectRecord(), 0, SeenNoteOffRelease::once), bass(effect) {}
@@ -11,19 +12,19 @@ void VaStringVoices::controlChange(std::int32_t channel, std::int32_t number, st
                                    std::int32_t delta) {
     const float v = static_cast<float>(value & 0x7F) / 127.0f;
     switch (number) {
-    case kPickController:
+    case MidiController::kBassPick:
         bass.writeParameter(BassParameterNumber::kPick, v);
         break;
-    case kPickUpController:
+    case MidiController::kBassPickUp:
         bass.writeParameter(BassParameterNumber::kPickUp, v);
         break;
-    case kDamperController:
+    case MidiController::kBassDamper:
         bass.writeParameter(BassParameterNumber::kDamper, v);
         break;
-    case kReleaseController:
+    case MidiController::kBassRelease:
         bass.writeParameter(BassParameterNumber::kRelease, v);
         break;
-    case kShapeController:
+    case MidiController::kBassShape:
         bass.writeParameter(BassParameterNumber::kShape, v);
         break;
     default:

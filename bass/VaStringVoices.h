@@ -10,13 +10,6 @@ class AudioEffect;
 
 class VaStringVoices : public Voicer {
 public:
-    // Controller numbers and the parameters they write.
-    static constexpr std::int32_t kPickController = 100;
-    static constexpr std::int32_t kPickUpController = 101;
-    static constexpr std::int32_t kDamperController = 102;
-    static constexpr std::int32_t kReleaseController = 103;
-    static constexpr std::int32_t kShapeController = 104;
-
     // Starts without voices; the effect adds its string voices. effect must outlive this.
     explicit VaStringVoices(AudioEffect& effect);
 

@@ -2,7 +2,10 @@
 // compare, MIDI program changes and controllers, glide memories, mono lists and the render pass.
 #include "synth/PellVoices.h"
 
+#include "host/AudioBuffers.h"
 #include "synth/Pell.h"
+#include "voicer/MidiController.h"
+#include "voicer/ShiftedBuffers.h"
 
 #include <algorithm>
 #include <numbers>
@@ -15,27 +18,9 @@ constexpr float kDefaultSampleRate = 44100.0f;
 constexpr std::int32_t kNoGlideKey = -1;
 // Releases when the release switch is off; the envelope raises it to its 0.15 floor.
 constexpr float kFixedRelease = 0.1f;
-// Handled by the base parser as modulation, volume and pan, which the editor shows too.
-constexpr std::int32_t kModulationController = 1;
-constexpr std::int32_t kVolumeController = 7;
-constexpr std::int32_t kPanController = 10;
-constexpr std::int32_t kSwitchOnValue = 64;
 
 bool isChannel(std::int32_t channel) {
     return channel >= 0 && channel < kMidiChannels;
-}
-
-// Offsets the buffers of a host block to one of its parts; null entries stay null.
-void shiftBuffers(float** from, std::int32_t count, std::int32_t offset,
-                  std::array<float*, Voicer::kMaxBuffers>& to) {
-    to.fill(nullptr);
-    if (from == nullptr) {
-        return;
-    }
-    count = std::clamp(count, 0, Voicer::kMaxBuffers);
-    for (std::int32_t i = 0; i < count; ++i) {
-        to[i] = from[i] != nullptr ? from[i] + offset : nullptr;
-    }
 }
 
 } // namespace
@@ -198,40 +183,32 @@ void PellVoices::controlChange(std::int32_t channel, std::int32_t number, std::i
     if (id >= 0) {
         const bool isSwitch = kProgramParameters[id].field == nullptr;
         setChannelParameter(channel, id,
-                            isSwitch ? (value >= kSwitchOnValue ? 1.0f : 0.0f)
+                            isSwitch ? (value >= MidiController::kSwitchOnValue ? 1.0f : 0.0f)
                                      : static_cast<float>(value & 0x7F) / 127.0f);
-    } else if (number != kModulationController && number != kVolumeController &&
-               number != kPanController) {
+    } else if (number != MidiController::kModulation && number != MidiController::kVolume &&
+               number != MidiController::kPan) {
         return;
     }
+    // A parameter was written, or the base applied modulation, volume or pan: the editor shows
+    // them all.
     plugin_.noteParametersChanged();
     plugin_.noteMidiProgramsChanged();
 }
 
 void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
-    if (frames <= 0) {
-        return;
-    }
-    const EffectRecord& record = *plugin_.effectRecord();
-    std::array<float*, kMaxBuffers> in{};
-    std::array<float*, kMaxBuffers> out{};
-    shiftBuffers(outputs, record.outputCount, 0, out);
-    for (float* buffer : out) {
-        if (buffer != nullptr) {
-            std::fill_n(buffer, frames, 0.0f);
-        }
-    }
     const std::int32_t part = renderPart_.load(std::memory_order_relaxed);
     if (part <= 0 || frames <= part) {
-        shiftBuffers(inputs, record.inputCount, 0, in);
-        renderVoices(in.data(), out.data(), frames);
+        Voicer::renderVoicesReplacing(inputs, outputs, frames);
         return;
     }
     // The voices read their envelopes' buffers for as many frames as they render.
+    const EffectRecord& record = *plugin_.effectRecord();
+    KytPlugin::clearChannels(outputs, record.outputCount, frames);
+    ShiftedBuffers in;
+    ShiftedBuffers out;
     for (std::int32_t done = 0; done < frames; done += part) {
-        shiftBuffers(inputs, record.inputCount, done, in);
-        shiftBuffers(outputs, record.outputCount, done, out);
-        renderVoices(in.data(), out.data(), std::min(part, frames - done));
+        renderVoices(in.shift(inputs, record.inputCount, done),
+                     out.shift(outputs, record.outputCount, done), std::min(part, frames - done));
     }
 }
 

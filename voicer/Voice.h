@@ -81,7 +81,7 @@ public:
     bool noteOffSeen = false;
 
 private:
-    friend class Voicer;
+    friend class VoiceList;
 
     void applyPanLaw() noexcept;
 

@@ -1,33 +1,16 @@
-// Voice lists, allocation and stealing, the MIDI parser and channel messages, and the render
-// pass with sample-accurate note starts and releases.
+// Event intake and the channels: notes, the sustain pedal, the mono note stack, and channel
+// messages that reach the sounding voices.
 #include "voicer/Voicer.h"
+
+#include "voicer/MidiController.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
 
-// Status kinds (status byte without its channel); 0: no usable status.
-constexpr std::int32_t kNoStatus = 0x00;
-constexpr std::int32_t kNoteOffStatus = 0x80;
-constexpr std::int32_t kNoteOnStatus = 0x90;
-constexpr std::int32_t kControllerStatus = 0xB0;
-constexpr std::int32_t kProgramStatus = 0xC0;
-constexpr std::int32_t kPressureStatus = 0xD0;
-constexpr std::int32_t kPitchBendStatus = 0xE0;
-
-constexpr std::int32_t kModulationController = 1;
-constexpr std::int32_t kVolumeController = 7;
-constexpr std::int32_t kPanController = 10;
-constexpr std::int32_t kSustainController = 64;
-constexpr std::int32_t kPortamentoController = 65;
-constexpr std::int32_t kSostenutoController = 66;
-constexpr std::int32_t kSoftPedalController = 67;
-constexpr std::int32_t kResetControllers = 121;
-constexpr std::int32_t kAllNotesOffController = 123;
-
-constexpr std::int32_t kPedalDownValue = 64;
 constexpr std::int32_t kBendCentre = 8192;
 // The volume every channel starts at, on the controller's scale (0.78125 of full scale).
 constexpr std::int32_t kInitialVolume = 99;
@@ -55,20 +38,13 @@ constexpr MidiTable makeVolumeTable() {
 constexpr MidiTable kValueTable = makeValueTable();
 constexpr MidiTable kVolumeTable = makeVolumeTable();
 
-// The frame clock runs for days; it wraps instead of overflowing.
-std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 } // namespace
 
 template <typename Action> void Voicer::forEachSoundingVoice(std::int32_t channel, Action action) {
-    for (Voice* voice = activeHead_; voice != nullptr;) {
-        Voice* const successor = voice->next;
-        if (voice->state == VoiceState::active && (channel < 0 || voice->channel == channel)) {
-            action(*voice);
+    for (Voice& voice : pool_.active()) {
+        if (voice.state == VoiceState::active && (channel < 0 || voice.channel == channel)) {
+            action(voice);
         }
-        voice = successor;
     }
 }
 
@@ -81,28 +57,22 @@ Voicer::Voicer(AudioEffect* effect, const EffectRecord& record, std::int32_t cou
     }
     mixChanged_ = true;
     for (std::int32_t i = 0; i < count; ++i) {
-        Voicer::addVoice(std::make_unique<Voice>());
+        addVoice(std::make_unique<Voice>());
     }
 }
 
 Voicer::~Voicer() = default;
 
 void Voicer::setVoiceLimit(std::int32_t n) {
-    voiceLimit_ = n;
+    pool_.setLimit(n);
 }
 
 std::int32_t Voicer::voiceLimit() const {
-    return voiceLimit_;
+    return pool_.limit();
 }
 
 void Voicer::killAllVoices() {
-    for (Voice* voice = activeHead_; voice != nullptr;) {
-        Voice* const successor = voice->next;
-        if (voice->state != VoiceState::free) {
-            freeVoice(voice);
-        }
-        voice = successor;
-    }
+    pool_.freeAll();
 }
 
 bool Voicer::takeMixChanged() {
@@ -115,11 +85,7 @@ void Voicer::addVoice(std::unique_ptr<Voice> voice) {
     }
     voice->effect = effect_;
     voice->attachVoicer(this);
-    voice->prev = nullptr;
-    voice->next = freeHead_;
-    freeHead_ = voice.get();
-    ++voiceCount_;
-    ownedVoices_.push_back(std::move(voice));
+    pool_.add(std::move(voice));
 }
 
 std::int32_t Voicer::handleEvents(const EventList* list) {
@@ -140,160 +106,75 @@ std::int32_t Voicer::handleEvents(const EventList* list) {
         // An event the host placed before the block plays at its first frame. A negative note-off
         // offset behind a later note start would otherwise be counted down past the int32 range.
         midi.deltaFrames = std::max(midi.deltaFrames, 0);
-        const std::int32_t kind = midi.midiData[0] & 0xF0;
-        detune_ = kind == kNoteOnStatus ? midi.detune * 0.01 : 0.0;
-        handleMidiEvent(midi, kind);
+        const std::int32_t status = midi.midiData[0] & 0xF0;
+        detune_ = status == MidiStatus::kNoteOn ? midi.detune * 0.01 : 0.0;
+        parseMidiByte(midi.midiData[0], midi.deltaFrames);
+        parseMidiByte(midi.midiData[1], 0);
+        if (status != MidiStatus::kProgram && status != MidiStatus::kPressure) {
+            parseMidiByte(midi.midiData[2], 0);
+        }
     }
     return list->count;
-}
-
-void Voicer::renderVoices(float** inputs, float** outputs, std::int32_t frames) {
-    VoiceGuard::Holder hold(guard_);
-    if (frames <= 0) {
-        return;
-    }
-    frameClock_ = wrappingAdd(frameClock_, frames);
-
-    // A lowered limit thins out the voices one per block instead of cutting them all at once.
-    if (voiceLimit_ > 0 && activeCount_ > voiceLimit_ && !activeTail_->stolen) {
-        stealVoice(*activeTail_);
-    }
-
-    for (Voice* voice = activeHead_; voice != nullptr;) {
-        Voice* const successor = voice->next;
-        switch (voice->state) {
-        case VoiceState::finished:
-            freeVoice(voice);
-            break;
-        case VoiceState::active:
-            renderVoice(*voice, inputs, outputs, frames);
-            break;
-        case VoiceState::free:
-            break;
-        }
-        voice = successor;
-    }
-}
-
-void Voicer::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
-    if (outputs != nullptr && frames > 0) {
-        for (std::int32_t i = 0; i < record_->outputCount; ++i) {
-            if (outputs[i] != nullptr) {
-                std::fill_n(outputs[i], frames, 0.0f);
-            }
-        }
-    }
-    renderVoices(inputs, outputs, frames);
-}
-
-void Voicer::rewindActiveVoices() {
-    iterationIndex_ = 0;
-}
-
-Voice* Voicer::nextActiveVoice() {
-    std::int32_t n = 0;
-    for (Voice* voice = activeHead_; voice != nullptr; voice = voice->next) {
-        if (voice->state == VoiceState::active && n++ == iterationIndex_) {
-            ++iterationIndex_;
-            return voice;
-        }
-    }
-    return nullptr;
 }
 
 std::int32_t Voicer::channelProgram(std::int32_t channel) const {
     return channels[channel].program;
 }
 
-void Voicer::handleMidiEvent(const MidiEvent& event, std::int32_t kind) {
-    parseMidiByte(event.midiData[0], event.deltaFrames);
-    parseMidiByte(event.midiData[1], 0);
-    if (kind != kProgramStatus && kind != kPressureStatus) {
-        parseMidiByte(event.midiData[2], 0);
+void Voicer::parseMidiByte(std::int32_t byte, std::int32_t delta) {
+    if (const std::optional<MidiMessage> message = parser_.take(byte, delta)) {
+        playMessage(*message);
     }
 }
 
 // Only note-on and note-off keep the delta of their status byte; controllers, pedals and the
 // other channel messages act at the start of the block.
-void Voicer::parseMidiByte(std::int32_t byte, std::int32_t delta) {
-    byte &= 0xFF;
-    if (byte >= 0x80) {
-        statusDelta_ = delta;
-        statusKind_ = byte & 0xF0;
-        statusChannel_ = byte & 0x0F;
-        dataCount_ = 0;
-        return;
-    }
-    const std::int32_t channel = statusChannel_;
-    switch (statusKind_) {
-    case kNoteOffStatus:
-    case kNoteOnStatus:
-    case kControllerStatus:
-    case kPitchBendStatus:
-        if (dataCount_ == 0) {
-            firstDataByte_ = byte;
-            dataCount_ = 1;
-            return;
-        }
-        dataCount_ = 0;
-        break;
-    case kProgramStatus:
-        programChange(channel, byte);
-        return;
-    case kPressureStatus:
-        channelPressure(channel, byte);
-        return;
-    default:
-        statusKind_ = kNoStatus;
-        dataCount_ = 0;
-        return;
-    }
-
-    // The second data byte completes the message; the status stays for the next one.
-    switch (statusKind_) {
-    case kNoteOnStatus:
-        if (byte > 0) {
-            noteOn(channel, firstDataByte_, byte, statusDelta_);
+void Voicer::playMessage(const MidiMessage& message) {
+    const std::int32_t channel = message.channel;
+    switch (message.status) {
+    case MidiStatus::kNoteOn:
+        if (message.second > 0) {
+            noteOn(channel, message.first, message.second, message.delta);
             return;
         }
         [[fallthrough]];
-    case kNoteOffStatus:
-        releaseVelocity_ = statusKind_ == kNoteOffStatus ? kValueTable[byte] : 0.0;
-        noteOff(channel, firstDataByte_, statusDelta_, false);
+    case MidiStatus::kNoteOff:
+        releaseVelocity_ =
+            message.status == MidiStatus::kNoteOff ? kValueTable[message.second] : 0.0;
+        noteOff(channel, message.first, message.delta, false);
         return;
-    case kControllerStatus:
-        handleController(channel, firstDataByte_, byte);
+    case MidiStatus::kController:
+        handleController(channel, message.first, message.second);
+        return;
+    case MidiStatus::kProgram:
+        programChange(channel, message.first);
+        return;
+    case MidiStatus::kPressure:
+        channelPressure(channel, message.first);
+        return;
+    case MidiStatus::kPitchBend:
+        pitchBend(channel, message.first, message.second);
         return;
     default:
-        pitchBend(channel, firstDataByte_, byte);
         return;
     }
 }
 
 void Voicer::handleController(std::int32_t channel, std::int32_t number, std::int32_t value) {
     switch (number) {
-    case kModulationController:
+    case MidiController::kModulation:
         modulationWheel(channel, value);
         break;
-    case kVolumeController:
+    case MidiController::kVolume:
         channelVolume(channel, value);
         break;
-    case kPanController:
+    case MidiController::kPan:
         channelPan(channel, value);
         break;
-    case kSustainController:
+    case MidiController::kSustain:
         sustainPedal(channel, value, 0);
         break;
-    case kPortamentoController:
-        portamentoSwitch(channel, value, 0);
-        break;
-    case kSostenutoController:
-        sostenutoPedal(channel, value, 0);
-        break;
-    case kSoftPedalController:
-        softPedal(channel, value, 0);
-        break;
-    case kAllNotesOffController:
+    case MidiController::kAllNotesOff:
         allNotesOff(); // on every channel, whichever channel sent it
         break;
     default:
@@ -313,7 +194,7 @@ void Voicer::noteOn(std::int32_t channel, std::int32_t key, std::int32_t velocit
 
 Voice* Voicer::startVoice(std::int32_t channel, std::int32_t key, std::int32_t velocity,
                           std::int32_t delta, bool atFront) {
-    Voice* const voice = allocateVoice(channel, key, atFront);
+    Voice* const voice = pool_.allocateVoice(channel, key, atFront);
     if (voice == nullptr) {
         return nullptr;
     }
@@ -339,7 +220,7 @@ Voice* Voicer::startVoice(std::int32_t channel, std::int32_t key, std::int32_t v
     voice->state = VoiceState::free;
     voice->startNote(key, voice->velocity);
     if (voice->state == VoiceState::finished) {
-        freeVoice(voice);
+        pool_.freeVoice(*voice);
     } else {
         voice->state = VoiceState::active;
     }
@@ -348,20 +229,18 @@ Voice* Voicer::startVoice(std::int32_t channel, std::int32_t key, std::int32_t v
 
 void Voicer::noteOff(std::int32_t channel, std::int32_t key, std::int32_t delta, bool all) {
     MidiChannelState& state = channels[channel];
-    for (Voice* voice = activeTail_; voice != nullptr;) {
-        Voice* const newer = voice->prev;
-        if (voice->state == VoiceState::active && voice->channel == channel && voice->key == key &&
-            !voice->released && !voice->noteOffSeen) {
+    for (Voice& voice : pool_.activeOldestFirst()) {
+        if (voice.state == VoiceState::active && voice.channel == channel && voice.key == key &&
+            !voice.released && !voice.noteOffSeen) {
             if (state.sustainDown) {
-                voice->setSustained(true);
+                voice.setSustained(true);
             } else {
-                releaseHeldVoice(*voice, delta);
+                releaseHeldVoice(voice, delta);
             }
             if (!all) {
                 break;
             }
         }
-        voice = newer;
     }
     if (const auto restart = state.noteStack.release(key)) {
         noteOn(channel, restart->key, restart->velocity, 0);
@@ -373,7 +252,7 @@ void Voicer::releaseHeldVoice(Voice& voice, std::int32_t delta) {
     voice.noteOffSeen = true;
     voice.setNoteOffOffset(delta);
     if (delta == 0) {
-        releaseOrFree(voice);
+        pool_.releaseOrFree(voice);
     }
 }
 
@@ -385,7 +264,7 @@ void Voicer::allNotesOff() {
     forEachSoundingVoice(-1, [this](Voice& voice) {
         voice.setSustained(false);
         voice.releaseVelocity = 0.0;
-        releaseOrFree(voice);
+        pool_.releaseOrFree(voice);
     });
 }
 
@@ -393,9 +272,9 @@ void Voicer::channelNotesOff(std::int32_t channel, bool hard) {
     channels[channel].sustainDown = false;
     forEachSoundingVoice(channel, [this, hard](Voice& voice) {
         if (hard) {
-            freeVoice(&voice);
+            pool_.freeVoice(voice);
         } else {
-            releaseOrFree(voice);
+            pool_.releaseOrFree(voice);
         }
     });
 }
@@ -440,7 +319,7 @@ void Voicer::programChange(std::int32_t channel, std::int32_t program) {
 // Lifting the pedal releases the voices it held, not whichever voice now holds their key: a
 // key struck again under the pedal and still held keeps sounding.
 void Voicer::sustainPedal(std::int32_t channel, std::int32_t value, std::int32_t delta) {
-    const bool down = value >= kPedalDownValue;
+    const bool down = value >= MidiController::kSwitchOnValue;
     channels[channel].sustainDown = down;
     if (down) {
         return;
@@ -456,15 +335,9 @@ void Voicer::sustainPedal(std::int32_t channel, std::int32_t value, std::int32_t
     });
 }
 
-void Voicer::sostenutoPedal(std::int32_t, std::int32_t, std::int32_t) {}
-
-void Voicer::softPedal(std::int32_t, std::int32_t, std::int32_t) {}
-
-void Voicer::portamentoSwitch(std::int32_t, std::int32_t, std::int32_t) {}
-
 void Voicer::controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                            std::int32_t) {
-    if (number != kResetControllers) {
+    if (number != MidiController::kResetAll) {
         forEachSoundingVoice(
             channel, [number, value](Voice& voice) { voice.voiceController(number, value); });
         return;
@@ -485,71 +358,6 @@ void Voicer::channelPressure(std::int32_t channel, std::int32_t value) {
     forEachSoundingVoice(channel, [pressure](Voice& voice) { voice.setVoicePressure(pressure); });
 }
 
-Voice* Voicer::allocateVoice(std::int32_t channel, std::int32_t key, bool atFront) {
-    // Retrigger: a key struck again releases its sounding voice, which keeps its release tail.
-    for (Voice* voice = activeHead_; voice != nullptr;) {
-        Voice* const successor = voice->next;
-        if (voice->state == VoiceState::finished) {
-            freeVoice(voice);
-        } else if (voice->state == VoiceState::active && voice->channel == channel &&
-                   voice->key == key && !voice->released) {
-            releaseOrFree(*voice);
-        }
-        voice = successor;
-    }
-
-    std::int32_t limit = voiceCount_ / 2;
-    if (voiceLimit_ > 0 && voiceLimit_ < limit) {
-        limit = voiceLimit_;
-    }
-    // Stolen voices fade out in place and still count, so one steal per note is enough to keep
-    // the sounding voices near the limit.
-    if (activeCount_ >= limit) {
-        for (Voice* voice = activeTail_; voice != nullptr; voice = voice->prev) {
-            if (!voice->stolen) {
-                stealVoice(*voice);
-                break;
-            }
-        }
-    }
-
-    Voice* voice = nullptr;
-    if (activeCount_ >= voiceCount_) {
-        // The pool is exhausted: cut the oldest voice and reuse it.
-        voice = activeTail_;
-        if (voice == nullptr) {
-            return nullptr;
-        }
-        voice->stopVoice();
-        if (atFront) {
-            unlink(*voice);
-            linkAtHead(*voice);
-        }
-    } else {
-        voice = freeHead_;
-        freeHead_ = voice->next;
-        if (atFront) {
-            linkAtHead(*voice);
-        } else {
-            linkAtTail(*voice);
-        }
-        ++activeCount_;
-    }
-    voice->channel = channel;
-    voice->key = key;
-    return voice;
-}
-
-void Voicer::freeVoice(Voice* voice) {
-    voice->stopVoice();
-    voice->state = VoiceState::free;
-    voice->stolen = false;
-    unlink(*voice);
-    voice->next = freeHead_;
-    freeHead_ = voice;
-    --activeCount_;
-}
-
 void Voicer::setMono(std::int32_t channel, bool on) {
     MidiChannelState& state = channels[channel];
     if (state.mono != on) {
@@ -558,132 +366,10 @@ void Voicer::setMono(std::int32_t channel, bool on) {
     }
 }
 
-void Voicer::setReleaseVelocity(double x) {
-    releaseVelocity_ = x;
-}
-
 void Voicer::setChannelSpread(std::int32_t channel, double x) {
     channels[channel].spread = x;
     forEachSoundingVoice(channel, [x](Voice& voice) {
         voice.spread = x;
         voice.setVoiceSpread(x);
     });
-}
-
-bool Voicer::releaseOrFree(Voice& voice) {
-    if (voice.releaseNote(0.0)) {
-        voice.setReleased(true);
-        return true;
-    }
-    freeVoice(&voice);
-    return false;
-}
-
-void Voicer::stealVoice(Voice& voice) {
-    if (!voice.beginSteal() || voice.state == VoiceState::finished) {
-        freeVoice(&voice);
-    } else {
-        voice.stolen = true;
-    }
-}
-
-void Voicer::renderVoice(Voice& voice, float** inputs, float** outputs, std::int32_t frames) {
-    std::int32_t start = voice.startOffset;
-    std::int32_t noteOff = voice.noteOffOffset;
-
-    if (start == 0 && noteOff == 0) {
-        if (voice.noteOffSeen &&
-            (seenNoteOffRelease_ == SeenNoteOffRelease::everyBlock || !voice.released)) {
-            releaseOrFree(voice);
-        }
-        // A voice freed just now still plays this block.
-        voice.render(inputs, outputs, frames, 0);
-        return;
-    }
-
-    if (start != 0 && frames <= start) {
-        voice.setStartOffset(start - frames);
-        if (noteOff != 0) {
-            voice.setNoteOffOffset(noteOff - frames);
-        }
-        return;
-    }
-    start = std::max(start, 0);
-
-    if (noteOff == 0) {
-        voice.setStartOffset(0);
-        renderShifted(voice, inputs, outputs, frames - start, start);
-        return;
-    }
-    if (frames <= noteOff) {
-        voice.setNoteOffOffset(noteOff - frames);
-        voice.setStartOffset(0);
-        renderShifted(voice, inputs, outputs, frames - start, start);
-        return;
-    }
-
-    // A note-off that arrived before its note started releases the note as it starts.
-    noteOff = std::max(noteOff, start);
-    voice.setStartOffset(0);
-    voice.setNoteOffOffset(0);
-    if (noteOff > start) {
-        renderShifted(voice, inputs, outputs, noteOff - start, start);
-    }
-    if (releaseOrFree(voice)) {
-        renderShifted(voice, inputs, outputs, frames - noteOff, noteOff);
-    }
-}
-
-void Voicer::renderShifted(Voice& voice, float** inputs, float** outputs, std::int32_t frames,
-                           std::int32_t offset) {
-    const auto shift = [offset](float** buffers, std::int32_t count,
-                                std::array<float*, kMaxBuffers>& shifted) -> float** {
-        if (buffers == nullptr) {
-            return nullptr;
-        }
-        count = std::clamp(count, 0, kMaxBuffers);
-        for (std::int32_t i = 0; i < count; ++i) {
-            shifted[i] = buffers[i] != nullptr ? buffers[i] + offset : nullptr;
-        }
-        return shifted.data();
-    };
-    voice.render(shift(inputs, record_->inputCount, shiftedInputs_),
-                 shift(outputs, record_->outputCount, shiftedOutputs_), frames, offset);
-}
-
-void Voicer::linkAtHead(Voice& voice) noexcept {
-    voice.prev = nullptr;
-    voice.next = activeHead_;
-    if (activeHead_ != nullptr) {
-        activeHead_->prev = &voice;
-    } else {
-        activeTail_ = &voice;
-    }
-    activeHead_ = &voice;
-}
-
-void Voicer::linkAtTail(Voice& voice) noexcept {
-    voice.next = nullptr;
-    voice.prev = activeTail_;
-    if (activeTail_ != nullptr) {
-        activeTail_->next = &voice;
-    } else {
-        activeHead_ = &voice;
-    }
-    activeTail_ = &voice;
-}
-
-void Voicer::unlink(Voice& voice) noexcept {
-    if (voice.prev != nullptr) {
-        voice.prev->next = voice.next;
-    } else {
-        activeHead_ = voice.next;
-    }
-    if (voice.next != nullptr) {
-        voice.next->prev = voice.prev;
-    } else {
-        activeTail_ = voice.prev;
-    }
-    voice.next = nullptr;
-    voice.prev = nullptr;
 }

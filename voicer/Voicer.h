@@ -2,14 +2,17 @@
 #pragma once
 
 #include "host/KytProtocol.h"
+#include "voicer/MidiParser.h"
 #include "voicer/NoteStack.h"
+#include "voicer/ShiftedBuffers.h"
 #include "voicer/Voice.h"
 #include "voicer/VoiceGuard.h"
+#include "voicer/VoiceList.h"
+#include "voicer/VoicePool.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 inline constexpr std::int32_t kMidiChannels = 16;
 
@@ -36,7 +39,8 @@ enum class SeenNoteOffRelease {
 
 // The voice allocator of an effect. It owns its voices, keeps the state of the 16 MIDI
 // channels, assigns a voice to every note, steals voices when too many sound and adds every
-// voice's block into the host's output buffers.
+// voice's block into the host's output buffers. Subclasses may change what a program change or
+// a controller does and how a replacing render runs; the rest is the same for every instrument.
 //
 // Threads: handleEvents and renderVoices hold voiceGuard() for their whole run; they are the
 // audio thread's entries. Every other operation runs either inside them or on another thread
@@ -44,9 +48,6 @@ enum class SeenNoteOffRelease {
 // handleEvents or renderVoices.
 class Voicer {
 public:
-    // Pointer arrays handed to voices hold at most this many buffers per direction.
-    static constexpr std::int32_t kMaxBuffers = 16;
-
     // effect is handed to every voice; record's input and output counts say how many buffers a
     // render call carries. count base voices are created (the instruments pass 0 and add their
     // own voices).
@@ -56,81 +57,73 @@ public:
     Voicer(const Voicer&) = delete;
     Voicer& operator=(const Voicer&) = delete;
 
-    virtual void setVoiceLimit(std::int32_t n); // 0 = none
-    [[nodiscard]] virtual std::int32_t voiceLimit() const;
-    virtual void killAllVoices();
+    void setVoiceLimit(std::int32_t n); // 0 = none
+    [[nodiscard]] std::int32_t voiceLimit() const;
+    void killAllVoices();
     // Answers whether a channel's volume, pan or program changed since the last call.
-    [[nodiscard]] virtual bool takeMixChanged();
+    [[nodiscard]] bool takeMixChanged();
     // Takes ownership; the voice joins the free list.
-    virtual void addVoice(std::unique_ptr<Voice> voice);
+    void addVoice(std::unique_ptr<Voice> voice);
     // Answers the list's count.
-    virtual std::int32_t handleEvents(const EventList* list);
+    std::int32_t handleEvents(const EventList* list);
     // Adds every voice into outputs.
-    virtual void renderVoices(float** inputs, float** outputs, std::int32_t frames);
+    void renderVoices(float** inputs, float** outputs, std::int32_t frames);
     // Clears the effect's output buffers first.
     virtual void renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames);
-    // Iteration over the sounding voices, newest first.
-    virtual void rewindActiveVoices();
-    [[nodiscard]] virtual Voice* nextActiveVoice();
-    [[nodiscard]] virtual std::int32_t channelProgram(std::int32_t channel) const;
+    [[nodiscard]] std::int32_t channelProgram(std::int32_t channel) const;
 
-    // MIDI input: a whole event, or one byte at a time with running status.
-    virtual void handleMidiEvent(const MidiEvent& event, std::int32_t kind);
-    virtual void parseMidiByte(std::int32_t byte, std::int32_t delta);
+    // MIDI input one byte at a time, with running status; handleEvents feeds every event's
+    // bytes through it.
+    void parseMidiByte(std::int32_t byte, std::int32_t delta);
 
-    virtual void noteOn(std::int32_t channel, std::int32_t key, std::int32_t velocity,
-                        std::int32_t delta);
-    virtual Voice* startVoice(std::int32_t channel, std::int32_t key, std::int32_t velocity,
-                              std::int32_t delta, bool atFront);
-    virtual void noteOff(std::int32_t channel, std::int32_t key, std::int32_t delta, bool all);
-    virtual void allNotesOff();
+    void noteOn(std::int32_t channel, std::int32_t key, std::int32_t velocity, std::int32_t delta);
+    // Null only when the allocator owns no voice.
+    Voice* startVoice(std::int32_t channel, std::int32_t key, std::int32_t velocity,
+                      std::int32_t delta, bool atFront);
+    void noteOff(std::int32_t channel, std::int32_t key, std::int32_t delta, bool all);
+    void allNotesOff();
     // hard: cut the voices at once instead of releasing them.
-    virtual void channelNotesOff(std::int32_t channel, bool hard);
-    virtual void pitchBend(std::int32_t channel, std::int32_t lsb, std::int32_t msb);
-    virtual void modulationWheel(std::int32_t channel, std::int32_t value);
-    virtual void channelVolume(std::int32_t channel, std::int32_t value);
-    virtual void channelPan(std::int32_t channel, std::int32_t value);
+    void channelNotesOff(std::int32_t channel, bool hard);
+    void pitchBend(std::int32_t channel, std::int32_t lsb, std::int32_t msb);
+    void modulationWheel(std::int32_t channel, std::int32_t value);
+    void channelVolume(std::int32_t channel, std::int32_t value);
+    void channelPan(std::int32_t channel, std::int32_t value);
     virtual void programChange(std::int32_t channel, std::int32_t program);
-    virtual void sustainPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
-    virtual void sostenutoPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
-    virtual void softPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
-    virtual void portamentoSwitch(std::int32_t channel, std::int32_t value, std::int32_t delta);
+    void sustainPedal(std::int32_t channel, std::int32_t value, std::int32_t delta);
+    // Every controller arrives here, after the parser has applied the ones it knows.
     virtual void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                                std::int32_t delta);
-    virtual void channelPressure(std::int32_t channel, std::int32_t value);
-    // Answers null only when the allocator owns no voice.
-    [[nodiscard]] virtual Voice* allocateVoice(std::int32_t channel, std::int32_t key,
-                                               bool atFront);
-    virtual void freeVoice(Voice* voice);
-    virtual void setMono(std::int32_t channel, bool on);
-    virtual void setReleaseVelocity(double x);
-
+    void channelPressure(std::int32_t channel, std::int32_t value);
+    void setMono(std::int32_t channel, bool on);
     void setChannelSpread(std::int32_t channel, double x);
 
     [[nodiscard]] VoiceGuard& voiceGuard() noexcept { return guard_; }
     [[nodiscard]] const MidiChannelState& channelState(std::int32_t channel) const noexcept {
         return channels[channel];
     }
-    [[nodiscard]] std::int32_t voiceCount() const noexcept { return voiceCount_; }
-    [[nodiscard]] std::int32_t activeVoiceCount() const noexcept { return activeCount_; }
+    [[nodiscard]] std::int32_t voiceCount() const noexcept { return pool_.size(); }
+    [[nodiscard]] std::int32_t activeVoiceCount() const noexcept { return pool_.activeCount(); }
+    // The active list, newest first: sounding voices, voices fading after a steal, and finished
+    // voices the next pass frees.
+    [[nodiscard]] VoiceList::HeadToTail activeVoices() const noexcept { return pool_.active(); }
 
 protected:
     std::array<MidiChannelState, kMidiChannels> channels;
 
 private:
-    // Releases the voice, or frees it when it cannot release; answers whether it still sounds.
-    bool releaseOrFree(Voice& voice);
-    void stealVoice(Voice& voice);
+    // The frame clock runs for days; it wraps instead of overflowing.
+    static std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) noexcept {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) +
+                                         static_cast<std::uint32_t>(b));
+    }
+
+    void playMessage(const MidiMessage& message);
+    void handleController(std::int32_t channel, std::int32_t number, std::int32_t value);
     // The note-off of one held voice: deferred to the render pass when delta is not 0.
     void releaseHeldVoice(Voice& voice, std::int32_t delta);
     void renderVoice(Voice& voice, float** inputs, float** outputs, std::int32_t frames);
     void renderShifted(Voice& voice, float** inputs, float** outputs, std::int32_t frames,
                        std::int32_t offset);
-    void handleController(std::int32_t channel, std::int32_t number, std::int32_t value);
-
-    void linkAtHead(Voice& voice) noexcept;
-    void linkAtTail(Voice& voice) noexcept;
-    void unlink(Voice& voice) noexcept;
 
     // Calls action(voice) for every sounding voice of a channel (any channel when channel is
     // negative); the action may free the voice it is given.
@@ -139,29 +132,16 @@ private:
     AudioEffect* effect_;
     const EffectRecord* record_;
     SeenNoteOffRelease seenNoteOffRelease_;
-    std::vector<std::unique_ptr<Voice>> ownedVoices_;
+    VoicePool pool_;
 
-    Voice* freeHead_ = nullptr;
-    Voice* activeHead_ = nullptr; // newest
-    Voice* activeTail_ = nullptr; // oldest
-    std::int32_t voiceCount_ = 0;
-    std::int32_t activeCount_ = 0;
-    std::int32_t voiceLimit_ = 0;
     std::int32_t frameClock_ = 1000;
-    std::int32_t iterationIndex_ = 0;
     double releaseVelocity_ = 0.0; // for the next note-off
     double detune_ = 0.0;          // for the next note-on, in semitones
     bool mixChanged_ = false;
+    MidiParser parser_;
 
-    // Running-status parser.
-    std::int32_t statusKind_ = 0; // 0: no usable status, data bytes are dropped
-    std::int32_t statusChannel_ = 0;
-    std::int32_t firstDataByte_ = 0;
-    std::int32_t dataCount_ = 0;
-    std::int32_t statusDelta_ = 0;
-
-    std::array<float*, kMaxBuffers> shiftedInputs_{};
-    std::array<float*, kMaxBuffers> shiftedOutputs_{};
+    ShiftedBuffers shiftedInputs_;
+    ShiftedBuffers shiftedOutputs_;
 
     VoiceGuard guard_;
 };

@@ -176,9 +176,10 @@ protected:
     // The sounding voices, newest first.
     std::vector<ProbeVoice*> sounding() {
         std::vector<ProbeVoice*> voices;
-        engine->rewindActiveVoices();
-        while (Voice* voice = engine->nextActiveVoice()) {
-            voices.push_back(static_cast<ProbeVoice*>(voice));
+        for (Voice& voice : engine->activeVoices()) {
+            if (voice.state == VoiceState::active) {
+                voices.push_back(static_cast<ProbeVoice*>(&voice));
+            }
         }
         return voices;
     }

@@ -183,9 +183,7 @@ TEST(FramePaths, SilentOscillatorThreeIsSkippedButKeepsItsPhase) {
 }
 
 PellVoice& onlyVoice(TarskHost& host) {
-    PellVoices& engine = *host.effect().voices();
-    engine.rewindActiveVoices();
-    return *static_cast<PellVoice*>(engine.nextActiveVoice());
+    return static_cast<PellVoice&>(*host.effect().voices()->activeVoices().begin());
 }
 
 // The portable lanes give the processor's results exactly: same operations, same rounding.

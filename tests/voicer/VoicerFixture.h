@@ -140,11 +140,13 @@ protected:
         return nullptr;
     }
 
+    // Newest first.
     std::vector<TestVoice*> sounding() const {
         std::vector<TestVoice*> result;
-        voicer->rewindActiveVoices();
-        while (Voice* voice = voicer->nextActiveVoice()) {
-            result.push_back(static_cast<TestVoice*>(voice));
+        for (Voice& voice : voicer->activeVoices()) {
+            if (voice.state == VoiceState::active) {
+                result.push_back(static_cast<TestVoice*>(&voice));
+            }
         }
         return result;
     }
