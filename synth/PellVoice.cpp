@@ -2,7 +2,6 @@
 // and the block render that picks one specialised frame loop per block.
 #include "synth/PellVoice.h"
 
-#include "synth/Pell.h"
 #include "synth/PellVoices.h"
 #include "synth/VectorFourPole.h"
 
@@ -95,7 +94,7 @@ void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
             glideTarget = pitch;
             pitch = previous / 12.0;
             const double g = static_cast<double>(record.glide) * record.glide;
-            glideRate = (glideTarget - pitch) / (g * g * 2.0 * engine.plugin().currentSampleRate());
+            glideRate = (glideTarget - pitch) / (g * g * 2.0 * engine.sampleRate());
             gliding = true;
         }
     }
@@ -190,7 +189,7 @@ void PellVoice::pitchUpdate() {
     tune(sources.osc3, std::min(v3, kHighestPitch), pitchFactor);
 
     const OscillatorTables& tables = engine.oscillatorTables();
-    const double sampleRate = engine.plugin().currentSampleRate();
+    const double sampleRate = engine.sampleRate();
     const std::int32_t wave3 = positionOf(record.osc3Wave);
     sources.osc1.table = tables.selectWavetable(positionOf(record.osc1Wave), sources.osc1.frequency,
                                                 false, sampleRate);

@@ -2,8 +2,6 @@
 // compare, MIDI program changes and controllers, glide memories, mono lists and the render pass.
 #include "synth/PellVoices.h"
 
-#include "synth/Pell.h"
-
 #include <algorithm>
 #include <numbers>
 #include <utility>
@@ -40,10 +38,11 @@ void shiftBuffers(float** from, std::int32_t count, std::int32_t offset,
 
 } // namespace
 
-PellVoices::PellVoices(Pell& effect, ChannelEnvelopes& envelopes, MonoListPool& listPool,
-                       VoiceFactory makeVoice)
-    : Voicer(&effect, *effect.effectRecord(), 0), plugin_(effect), envelopes_(envelopes),
-      listPool_(listPool), pitchFactor_(4096.0f / kDefaultSampleRate),
+PellVoices::PellVoices(IPellPlugin& plugin, const EffectRecord& record,
+                       ChannelEnvelopes& envelopes, MonoListPool& listPool, VoiceFactory makeVoice)
+    : Voicer(nullptr, record, 0), plugin_(plugin), record_(record), envelopes_(envelopes),
+      listPool_(listPool), sampleRate_(kDefaultSampleRate),
+      pitchFactor_(4096.0f / kDefaultSampleRate),
       cutoffFactor_(std::numbers::pi / 2.0 / kDefaultSampleRate) {
     for (std::int32_t c = 0; c < kMidiChannels; ++c) {
         programOfChannel_[c] = c;
@@ -68,6 +67,7 @@ PellVoices::~PellVoices() = default;
 
 void PellVoices::applySampleRate(float rate, std::int32_t blockSize) {
     if (rate > 0.0f) {
+        sampleRate_ = rate;
         pitchFactor_ = 4096.0f / rate; // single precision, as the voices' tuning expects
         cutoffFactor_ = std::numbers::pi / 2.0 / rate;
     }
@@ -212,7 +212,7 @@ void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int
     if (frames <= 0) {
         return;
     }
-    const EffectRecord& record = *plugin_.effectRecord();
+    const EffectRecord& record = record_;
     std::array<float*, kMaxBuffers> in{};
     std::array<float*, kMaxBuffers> out{};
     shiftBuffers(outputs, record.outputCount, 0, out);

@@ -1,6 +1,5 @@
 // The engine's parameter surface: program parameters with their side effects, the channel and
 // instrument settings of the editor, and reading both back.
-#include "synth/Pell.h"
 #include "synth/PellVoices.h"
 
 #include <cmath>

@@ -106,6 +106,8 @@ public:
         }
     }
     void renderSeconds(double seconds) { render(static_cast<std::int32_t>(seconds * rate_)); }
+    // A rate request after the one made at construction; rendering still counts in the first.
+    void requestSampleRate(float rate) { dispatch(reqSampleRate, 0, 0, rate); }
     void clearOutputs() {
         for (std::vector<float>& output : outputs) {
             output.clear();
