@@ -1,9 +1,8 @@
 // Pitch, loss, pickup and pluck at note start; release; the string loop.
 #include "bass/VaStringVoice.h"
 
-#include "bass/BassProgram.h"
+#include "bass/BassParameterNumber.h"
 #include "bass/ShapeWaveforms.h"
-#include "bass/VaString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +22,7 @@ constexpr double kShortestPeriod = 3.0;
 
 } // namespace
 
-VaStringVoice::VaStringVoice(VaString& owner) noexcept : Voice(&owner), bass(owner) {
+VaStringVoice::VaStringVoice(IVaStringPlugin& owner) noexcept : bass(owner) {
     gainLeft = 1.0;
     gainRight = 1.0;
     setPanOptions(true, true, false);
