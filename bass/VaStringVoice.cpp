@@ -3,13 +3,12 @@
 
 #include "bass/BassParameterNumber.h"
 #include "bass/ShapeWaveforms.h"
+#include "voicer/Pitch.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-constexpr double kKeyZeroFrequency = 8.1757982601;
 constexpr float kBendRangeSemitones = 2.0f;
 // Below Damper 0.5 the heavier low-pass delays the loop; up to a third of a semitone of
 // extra pitch keeps the note in tune.
@@ -44,7 +43,7 @@ void VaStringVoice::startNote(std::int32_t noteKey, double noteVelocity) {
     if (openness > 0.5f) {
         octaves += (openness - 0.5f) * kDamperPitchCompensation;
     }
-    const double frequency = kKeyZeroFrequency * std::exp2(octaves);
+    const double frequency = pitchHertz(octaves);
     double period = bass.currentSampleRate() / frequency;
     if (!(period >= kShortestPeriod)) {
         period = kShortestPeriod;

@@ -4,16 +4,15 @@
 
 #include "synth/PellVoices.h"
 #include "synth/VectorFourPole.h"
+#include "voicer/Pitch.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 
 namespace Halvern {
 namespace {
 
-constexpr double kKeyZeroHertz = 8.1757982601;
 constexpr double kLowestPitch = 0.05; // octaves above key 0, for oscillators 1 and 2
 constexpr double kHighestPitch = 12.0;
 constexpr double kQuickReleaseSetting = 0.15;
@@ -26,10 +25,6 @@ constexpr std::array<double, 21> kFineTuning{-0.1,   -0.08,   -0.04, -0.02, -0.0
 
 // Lift oscillator 3's square and pulses so that their low level sits near 0 when it modulates.
 constexpr std::array<double, kPositions + 1> kOsc3Offsets{0.0, 0.0, 0.0, 0.78361, 0.519, 0.359};
-
-double frequencyOf(double pitch) {
-    return kKeyZeroHertz * std::exp2(pitch);
-}
 
 // A range or wave setting as a position 0..5; a setting just below a step keeps the lower one.
 std::int32_t positionOf(float setting) {
@@ -50,7 +45,7 @@ double fineTuned(double d) {
 }
 
 void tune(Oscillator& oscillator, double pitch, double pitchFactor) {
-    oscillator.frequency = frequencyOf(pitch);
+    oscillator.frequency = pitchHertz(pitch);
     oscillator.increment = pitchFactor * oscillator.frequency;
     oscillator.modScale = static_cast<float>(oscillator.increment * 0.125);
 }
@@ -249,7 +244,7 @@ void PellVoice::fullUpdate(bool reset) {
     }
     octaves = std::max(octaves, 0.0);
     // The velocity acts on the coefficient itself, not on the octaves.
-    cutoffCoef = frequencyOf(octaves) * engine.cutoffFactor() +
+    cutoffCoef = pitchHertz(octaves) * engine.cutoffFactor() +
                  (velocity - 0.5) * 2.0 * record.filterVelocity;
 
     filter.setFilterResonance(record.resonance, fourPole);

@@ -34,8 +34,9 @@ inline Sound plainTriangle() {
     return s;
 }
 
+// Equal temperament from A440, independent of how the synthesizer counts its pitch.
 inline double keyHertz(double key) {
-    return 8.1757982601 * std::exp2(key / 12.0);
+    return 440.0 * std::exp2((key - 69.0) / 12.0);
 }
 
 class TarskHost {
