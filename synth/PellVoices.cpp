@@ -3,6 +3,7 @@
 #include "synth/PellVoices.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 #include <utility>
 
@@ -11,8 +12,14 @@ namespace {
 
 constexpr float kDefaultSampleRate = 44100.0f;
 constexpr std::int32_t kNoGlideKey = -1;
-// Releases when the release switch is off; the envelope raises it to its 0.15 floor.
-constexpr float kFixedRelease = 0.1f;
+// The program parameters that also set up the channel playing the program (envelopes,
+// releases, mono mode, spread), in the order a channel takes them.
+constexpr std::array kChannelSetup{
+    ParameterId::filterAttack, ParameterId::filterDecay, ParameterId::filterSustain,
+    ParameterId::filterAmount, ParameterId::vcaAttack,   ParameterId::vcaDecay,
+    ParameterId::vcaSustain,   ParameterId::adsrRelease, ParameterId::monoPoly,
+    ParameterId::spread,
+};
 // Handled by the base parser as modulation, volume and pan, which the editor shows too.
 constexpr std::int32_t kModulationController = 1;
 constexpr std::int32_t kVolumeController = 7;
@@ -96,16 +103,10 @@ void PellVoices::refreshChannel(bool keepVoices) {
     clearMonoList(c);
     // Writing the stored values back runs their side effects alone: envelope settings,
     // releases, mono mode, spread and the sounding voices' updates.
-    const ProgramRecord& record = channelRecord(c);
-    using namespace ParameterId;
-    for (const std::int32_t id : {filterAttack, filterDecay, filterSustain, filterAmount, vcaAttack,
-                                  vcaDecay, vcaSustain}) {
-        setChannelParameter(c, id, record.*kProgramParameters[id].field);
+    for (const std::int32_t id : kChannelSetup) {
+        setChannelParameter(c, id, channelParameter(c, id));
     }
-    setChannelParameter(c, adsrRelease, record.hasSwitch(ProgramSwitch::adsrRelease) ? 1.0f : 0.0f);
-    setChannelParameter(c, monoPoly, record.hasSwitch(ProgramSwitch::monoPoly) ? 1.0f : 0.0f);
-    setChannelParameter(c, spread, record.spread);
-    renameProgram(programOfChannel_[c], record.nameText());
+    renameProgram(programOfChannel_[c], channelRecord(c).nameText());
 }
 
 void PellVoices::refreshAllChannels() {
@@ -168,23 +169,10 @@ void PellVoices::programChange(std::int32_t channel, std::int32_t program) {
 }
 
 void PellVoices::loadChannelSettings(std::int32_t channel) {
-    const ProgramRecord& record = channelRecord(channel);
-    PellADSR& filter = envelopes_.filter[channel];
-    PellADSR& amp = envelopes_.amp[channel];
-    filter.setAttack(record.filterAttack);
-    filter.setDecay(record.filterDecay);
-    filter.setSustain(record.filterSustain);
-    filter.setLevel(record.filterAmount * record.filterAmount * 0.5f);
-    amp.setAttack(record.ampAttack);
-    amp.setDecay(record.ampDecay);
-    amp.setSustain(record.ampSustain);
-    const float release =
-        record.hasSwitch(ProgramSwitch::adsrRelease) ? amp.decaySetting() : kFixedRelease;
-    amp.setRelease(release);
-    filter.setRelease(release);
     clearMonoList(channel);
-    setMono(channel, record.hasSwitch(ProgramSwitch::monoPoly));
-    setChannelSpread(channel, record.spread);
+    for (const std::int32_t id : kChannelSetup) {
+        applyToChannel(channel, kProgramParameters[id].effect, channelParameter(channel, id));
+    }
 }
 
 // The base's controller handling (reset controllers included) does not apply here: controllers

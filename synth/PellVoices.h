@@ -129,6 +129,9 @@ private:
     // A MIDI program change on a channel the editor does not show: the channel's envelopes,
     // releases, mono mode and spread follow the new program without any change flag.
     void loadChannelSettings(std::int32_t channel);
+    // What a program parameter write does to the channel itself (envelopes, releases, mono mode,
+    // spread), for the value as stored; the voices are not updated.
+    void applyToChannel(std::int32_t channel, WriteEffect effect, float value);
     void clearMonoList(std::int32_t channel);
     // action(voice) for every sounding voice playing record, on any channel.
     template <typename Action> void forEachVoiceOf(const ProgramRecord& record, Action action);
