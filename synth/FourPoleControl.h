@@ -30,9 +30,8 @@ fourPoleControl(typename Arithmetic::Narrow u, typename Arithmetic::Wide resonan
     u = Arithmetic::min(Arithmetic::max(u, Narrow(0.0f)), Narrow(1.0f));
     const Wide wideU = Arithmetic::widen(u);
     const Narrow f5 = Arithmetic::fifthPower(u * Narrow(0.7246377f)); // u / 1.38
-    const Narrow fb = Arithmetic::narrow(resonance * Wide(4.5) *
-                                             (Wide(1.5) / (wideU + Wide(1.0)) - Wide(0.5)) -
-                                         Arithmetic::widen(f5));
+    const Wide shape = Wide(1.5) / (wideU + Wide(1.0)) - Wide(0.5);
+    const Narrow fb = Arithmetic::narrow(resonance * Wide(4.5) * shape - Arithmetic::widen(f5));
     const Narrow a = Arithmetic::narrow(Wide(1.0) - wideU * Wide(1.4));
     const Narrow b = Arithmetic::narrow((Wide(1.0) - Arithmetic::widen(a)) * Wide(0.7692308));
     return {a, b, Arithmetic::max(fb, Narrow(0.0f))};

@@ -45,8 +45,8 @@ void shiftBuffers(float** from, std::int32_t count, std::int32_t offset,
 
 } // namespace
 
-PellVoices::PellVoices(IPellPlugin& plugin, const EffectRecord& record,
-                       ChannelEnvelopes& envelopes, MonoListPool& listPool, VoiceFactory makeVoice)
+PellVoices::PellVoices(IPellPlugin& plugin, const EffectRecord& record, ChannelEnvelopes& envelopes,
+                       MonoListPool& listPool, VoiceFactory makeVoice)
     : Voicer(nullptr, record, 0), plugin_(plugin), record_(record), envelopes_(envelopes),
       listPool_(listPool), sampleRate_(kDefaultSampleRate),
       pitchFactor_(4096.0f / kDefaultSampleRate),

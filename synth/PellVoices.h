@@ -4,6 +4,7 @@
 // lists the voices use.
 #pragma once
 
+#include "host/KytProtocol.h"
 #include "synth/BankFormat.h"
 #include "synth/ChannelEnvelopes.h"
 #include "synth/IPellPlugin.h"
@@ -12,7 +13,6 @@
 #include "synth/ProgramParameters.h"
 #include "synth/ProgramRecord.h"
 #include "synth/ProgramVoice.h"
-#include "host/KytProtocol.h"
 #include "voicer/Voicer.h"
 
 #include <array>
