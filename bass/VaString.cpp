@@ -71,7 +71,7 @@ VaString::VaString(HostCallback hostCallback) : AudioEffectX(hostCallback, kProg
     declareReplacingRender(true);
     assignUniqueId(kUniqueId);
 
-    voices = std::make_unique<VaStringVoices>(*this);
+    voices = std::make_unique<VaStringVoices>(*this, record);
     for (std::int32_t i = 0; i < kVoiceCount; ++i) {
         voices->addVoice(std::make_unique<VaStringVoice>(*this));
     }

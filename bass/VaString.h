@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bass/BassProgram.h"
+#include "bass/IVaStringPlugin.h"
 #include "bass/ShapeWaveforms.h"
 #include "host/AudioEffectX.h"
 
@@ -13,7 +14,7 @@
 
 class VaStringVoices;
 
-class VaString : public AudioEffectX {
+class VaString : public AudioEffectX, public IVaStringPlugin {
 public:
     static constexpr std::int32_t kUniqueId = 0x61566153; // 'aVaS'
     static constexpr std::int32_t kOutputCount = 2;
@@ -41,6 +42,7 @@ public:
     void copyParameterValueText(std::int32_t index, char* text) noexcept override;
     bool parseParameterText(std::int32_t index, char* text) noexcept override;
     void changeSampleRate(float rate) noexcept override;
+    float currentSampleRate() noexcept override { return AudioEffectX::currentSampleRate(); }
 
     bool describeOutput(std::int32_t index, PinInfo* info) noexcept override;
     bool copyEffectName(char* name) noexcept override;
@@ -56,10 +58,9 @@ public:
     void renderReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept override;
     void renderAccumulating(float** inputs, float** outputs, std::int32_t frames) noexcept override;
 
-    // For the string voices, on the audio thread: a value of the current program, and the
-    // excitation waveform (kExcitationLength samples) for the Shape last written.
-    [[nodiscard]] float programValue(std::int32_t number) const noexcept;
-    [[nodiscard]] const float* excitationForNoteStart() noexcept;
+    // For the string voices, on the audio thread.
+    [[nodiscard]] float programValue(std::int32_t number) const noexcept override;
+    [[nodiscard]] const float* excitationForNoteStart() noexcept override;
 
 protected:
     // Called by every parameter write, on whichever thread wrote; an editor that shows the

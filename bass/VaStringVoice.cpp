@@ -1,16 +1,14 @@
 // Pitch, loss, pickup and pluck at note start; release; the string loop.
 #include "bass/VaStringVoice.h"
 
-#include "bass/BassProgram.h"
+#include "bass/BassParameterNumber.h"
 #include "bass/ShapeWaveforms.h"
-#include "bass/VaString.h"
+#include "voicer/Pitch.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-constexpr double kKeyZeroFrequency = 8.1757982601;
 constexpr float kBendRangeSemitones = 2.0f;
 // Below Damper 0.5 the heavier low-pass delays the loop; up to a third of a semitone of
 // extra pitch keeps the note in tune.
@@ -23,7 +21,7 @@ constexpr double kShortestPeriod = 3.0;
 
 } // namespace
 
-VaStringVoice::VaStringVoice(VaString& owner) noexcept : Voice(&owner), bass(owner) {
+VaStringVoice::VaStringVoice(IVaStringPlugin& owner) noexcept : bass(owner) {
     gainLeft = 1.0;
     gainRight = 1.0;
     setPanOptions(true, true, false);
@@ -45,7 +43,7 @@ void VaStringVoice::startNote(std::int32_t noteKey, double noteVelocity) {
     if (openness > 0.5f) {
         octaves += (openness - 0.5f) * kDamperPitchCompensation;
     }
-    const double frequency = kKeyZeroFrequency * std::exp2(octaves);
+    const double frequency = pitchHertz(octaves);
     double period = bass.currentSampleRate() / frequency;
     if (!(period >= kShortestPeriod)) {
         period = kShortestPeriod;

@@ -4,12 +4,11 @@
 // until note-off, when a heavier low-pass and a linear fade end the note.
 #pragma once
 
+#include "bass/IVaStringPlugin.h"
 #include "voicer/Voice.h"
 
 #include <array>
 #include <cstdint>
-
-class VaString;
 
 class VaStringVoice : public Voice {
 public:
@@ -25,7 +24,7 @@ public:
 
     // Reads the bass's current program, excitation waveform and sample rate at note start and
     // note-off; bass must outlive the voice.
-    explicit VaStringVoice(VaString& bass) noexcept;
+    explicit VaStringVoice(IVaStringPlugin& bass) noexcept;
 
     void startNote(std::int32_t noteKey, double noteVelocity) override;
     // Always true: the note fades out by itself and then ends.
@@ -42,7 +41,7 @@ private:
     void fillLines(const float* excitation, std::int32_t peak) noexcept;
     void applyVolumeParameter() noexcept;
 
-    VaString& bass;
+    IVaStringPlugin& bass;
     double volumeParameter = 1.0; // the program's Volume taken at note start, linear
     double loopCoefficient = 0.5; // pole of the loop's low-pass, 0..1
     double loopState = 0.0;

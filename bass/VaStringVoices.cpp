@@ -1,12 +1,11 @@
 // Controllers 100 to 104 write the bass's parameters.
 #include "bass/VaStringVoices.h"
 
-#include "bass/BassProgram.h"
-#include "host/AudioEffect.h"
+#include "bass/BassParameterNumber.h"
 #include "voicer/MidiController.h"
 
-VaStringVoices::VaStringVoices(AudioEffect& effect)
-    : Voicer(&effect, *effect.effectRecord(), 0, SeenNoteOffRelease::once), bass(effect) {}
+VaStringVoices::VaStringVoices(IVaStringPlugin& plugin, const EffectRecord& record)
+    : Voicer(nullptr, record, 0, SeenNoteOffRelease::once), bass(plugin) {}
 
 void VaStringVoices::controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                                    std::int32_t delta) {

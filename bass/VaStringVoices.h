@@ -2,20 +2,21 @@
 // called once per note-off, and MIDI controllers 100 to 104 playing five bass parameters.
 #pragma once
 
+#include "bass/IVaStringPlugin.h"
+#include "host/KytProtocol.h"
 #include "voicer/Voicer.h"
 
 #include <cstdint>
 
-class AudioEffect;
-
 class VaStringVoices : public Voicer {
 public:
-    // Starts without voices; the effect adds its string voices. effect must outlive this.
-    explicit VaStringVoices(AudioEffect& effect);
+    // Starts without voices; the plug-in adds its string voices. The plug-in and its record
+    // outlive this; the record's counts say how many buffers a render call carries.
+    VaStringVoices(IVaStringPlugin& plugin, const EffectRecord& record);
 
     void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                        std::int32_t delta) override;
 
 private:
-    AudioEffect& bass;
+    IVaStringPlugin& bass;
 };

@@ -31,7 +31,7 @@ Pell::Pell(HostCallback hostCallback, PellVoices::VoiceFactory makeVoice) noexce
         assignUniqueId(kUniqueId);
     }
     try {
-        engine = std::make_unique<PellVoices>(*this, envelopes, listPool, makeVoice);
+        engine = std::make_unique<PellVoices>(*this, record, envelopes, listPool, makeVoice);
     } catch (...) {
         // Out of memory: the instance stays usable and silent rather than failing the host.
         engine.reset();

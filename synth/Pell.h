@@ -6,6 +6,7 @@
 
 #include "host/AudioEffectX.h"
 #include "synth/ChannelEnvelopes.h"
+#include "synth/IPellPlugin.h"
 #include "synth/MonoVoiceList.h"
 #include "synth/PellVoices.h"
 #include "synth/ProgramParameters.h"
@@ -22,7 +23,7 @@ namespace Halvern {
 // Threads: rendering and event intake come on the host's audio thread; every other entry that
 // reaches the engine holds the engine's voice guard, so it never runs during a render pass or
 // event intake.
-class Pell : public AudioEffectX {
+class Pell : public AudioEffectX, public IPellPlugin {
 public:
     static constexpr std::int32_t kUniqueId = 0x50656C6C;                  // 'Pell'
     static constexpr std::int32_t kOutputCount = PellVoices::kOutputCount; // four stereo pairs
@@ -92,11 +93,13 @@ public:
     [[nodiscard]] PellVoices* voices() noexcept { return engine.get(); }
 
     // Change flags the editor polls. Set from either thread; take* answers and clears.
-    void noteParametersChanged() noexcept { paramsChanged.store(true, std::memory_order_relaxed); }
-    void noteProgramNamesChanged() noexcept {
+    void noteParametersChanged() noexcept final {
+        paramsChanged.store(true, std::memory_order_relaxed);
+    }
+    void noteProgramNamesChanged() noexcept final {
         programNamesChanged.store(true, std::memory_order_relaxed);
     }
-    void noteMidiProgramsChanged() noexcept {
+    void noteMidiProgramsChanged() noexcept final {
         midiProgramsChangedFlag.store(true, std::memory_order_relaxed);
     }
     [[nodiscard]] bool takeParametersChanged() noexcept {
@@ -110,7 +113,7 @@ public:
     }
 
     // Whether a voice of channel 0..15 sounded in the last rendered block.
-    void markChannelActive(std::int32_t channel) noexcept;
+    void markChannelActive(std::int32_t channel) noexcept final;
     [[nodiscard]] bool channelActive(std::int32_t channel) const noexcept;
 
 private:

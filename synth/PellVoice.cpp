@@ -2,19 +2,17 @@
 // and the block render that picks one specialised frame loop per block.
 #include "synth/PellVoice.h"
 
-#include "synth/Pell.h"
 #include "synth/PellVoices.h"
 #include "synth/VectorFourPole.h"
+#include "voicer/Pitch.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 
 namespace Halvern {
 namespace {
 
-constexpr double kKeyZeroHertz = 8.1757982601;
 constexpr double kLowestPitch = 0.05; // octaves above key 0, for oscillators 1 and 2
 constexpr double kHighestPitch = 12.0;
 constexpr double kQuickReleaseSetting = 0.15;
@@ -27,10 +25,6 @@ constexpr std::array<double, 21> kFineTuning{-0.1,   -0.08,   -0.04, -0.02, -0.0
 
 // Lift oscillator 3's square and pulses so that their low level sits near 0 when it modulates.
 constexpr std::array<double, kPositions + 1> kOsc3Offsets{0.0, 0.0, 0.0, 0.78361, 0.519, 0.359};
-
-double frequencyOf(double pitch) {
-    return kKeyZeroHertz * std::exp2(pitch);
-}
 
 // A range or wave setting as a position 0..5; a setting just below a step keeps the lower one.
 std::int32_t positionOf(float setting) {
@@ -51,7 +45,7 @@ double fineTuned(double d) {
 }
 
 void tune(Oscillator& oscillator, double pitch, double pitchFactor) {
-    oscillator.frequency = frequencyOf(pitch);
+    oscillator.frequency = pitchHertz(pitch);
     oscillator.increment = pitchFactor * oscillator.frequency;
     oscillator.modScale = static_cast<float>(oscillator.increment * 0.125);
 }
@@ -95,7 +89,7 @@ void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
             glideTarget = pitch;
             pitch = previous / 12.0;
             const double g = static_cast<double>(record.glide) * record.glide;
-            glideRate = (glideTarget - pitch) / (g * g * 2.0 * engine.plugin().currentSampleRate());
+            glideRate = (glideTarget - pitch) / (g * g * 2.0 * engine.sampleRate());
             gliding = true;
         }
     }
@@ -190,7 +184,7 @@ void PellVoice::pitchUpdate() {
     tune(sources.osc3, std::min(v3, kHighestPitch), pitchFactor);
 
     const OscillatorTables& tables = engine.oscillatorTables();
-    const double sampleRate = engine.plugin().currentSampleRate();
+    const double sampleRate = engine.sampleRate();
     const std::int32_t wave3 = positionOf(record.osc3Wave);
     sources.osc1.table = tables.selectWavetable(positionOf(record.osc1Wave), sources.osc1.frequency,
                                                 false, sampleRate);
@@ -250,7 +244,7 @@ void PellVoice::fullUpdate(bool reset) {
     }
     octaves = std::max(octaves, 0.0);
     // The velocity acts on the coefficient itself, not on the octaves.
-    cutoffCoef = frequencyOf(octaves) * engine.cutoffFactor() +
+    cutoffCoef = pitchHertz(octaves) * engine.cutoffFactor() +
                  (velocity - 0.5) * 2.0 * record.filterVelocity;
 
     filter.setFilterResonance(record.resonance, fourPole);

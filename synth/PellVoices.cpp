@@ -3,11 +3,11 @@
 #include "synth/PellVoices.h"
 
 #include "host/AudioBuffers.h"
-#include "synth/Pell.h"
 #include "voicer/MidiController.h"
 #include "voicer/ShiftedBuffers.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 #include <utility>
 
@@ -16,8 +16,14 @@ namespace {
 
 constexpr float kDefaultSampleRate = 44100.0f;
 constexpr std::int32_t kNoGlideKey = -1;
-// Releases when the release switch is off; the envelope raises it to its 0.15 floor.
-constexpr float kFixedRelease = 0.1f;
+// The program parameters that also set up the channel playing the program (envelopes,
+// releases, mono mode, spread), in the order a channel takes them.
+constexpr std::array kChannelSetup{
+    ParameterId::filterAttack, ParameterId::filterDecay, ParameterId::filterSustain,
+    ParameterId::filterAmount, ParameterId::vcaAttack,   ParameterId::vcaDecay,
+    ParameterId::vcaSustain,   ParameterId::adsrRelease, ParameterId::monoPoly,
+    ParameterId::spread,
+};
 
 bool isChannel(std::int32_t channel) {
     return channel >= 0 && channel < kMidiChannels;
@@ -25,10 +31,11 @@ bool isChannel(std::int32_t channel) {
 
 } // namespace
 
-PellVoices::PellVoices(Pell& effect, ChannelEnvelopes& envelopes, MonoListPool& listPool,
-                       VoiceFactory makeVoice)
-    : Voicer(&effect, *effect.effectRecord(), 0), plugin_(effect), envelopes_(envelopes),
-      listPool_(listPool), pitchFactor_(4096.0f / kDefaultSampleRate),
+PellVoices::PellVoices(IPellPlugin& plugin, const EffectRecord& record, ChannelEnvelopes& envelopes,
+                       MonoListPool& listPool, VoiceFactory makeVoice)
+    : Voicer(nullptr, record, 0), plugin_(plugin), record_(record), envelopes_(envelopes),
+      listPool_(listPool), sampleRate_(kDefaultSampleRate),
+      pitchFactor_(4096.0f / kDefaultSampleRate),
       cutoffFactor_(std::numbers::pi / 2.0 / kDefaultSampleRate) {
     for (std::int32_t c = 0; c < kMidiChannels; ++c) {
         programOfChannel_[c] = c;
@@ -53,6 +60,7 @@ PellVoices::~PellVoices() = default;
 
 void PellVoices::applySampleRate(float rate, std::int32_t blockSize) {
     if (rate > 0.0f) {
+        sampleRate_ = rate;
         pitchFactor_ = 4096.0f / rate; // single precision, as the voices' tuning expects
         cutoffFactor_ = std::numbers::pi / 2.0 / rate;
     }
@@ -81,16 +89,10 @@ void PellVoices::refreshChannel(bool keepVoices) {
     clearMonoList(c);
     // Writing the stored values back runs their side effects alone: envelope settings,
     // releases, mono mode, spread and the sounding voices' updates.
-    const ProgramRecord& record = channelRecord(c);
-    using namespace ParameterId;
-    for (const std::int32_t id : {filterAttack, filterDecay, filterSustain, filterAmount, vcaAttack,
-                                  vcaDecay, vcaSustain}) {
-        setChannelParameter(c, id, record.*kProgramParameters[id].field);
+    for (const std::int32_t id : kChannelSetup) {
+        setChannelParameter(c, id, channelParameter(c, id));
     }
-    setChannelParameter(c, adsrRelease, record.hasSwitch(ProgramSwitch::adsrRelease) ? 1.0f : 0.0f);
-    setChannelParameter(c, monoPoly, record.hasSwitch(ProgramSwitch::monoPoly) ? 1.0f : 0.0f);
-    setChannelParameter(c, spread, record.spread);
-    renameProgram(programOfChannel_[c], record.nameText());
+    renameProgram(programOfChannel_[c], channelRecord(c).nameText());
 }
 
 void PellVoices::refreshAllChannels() {
@@ -153,23 +155,10 @@ void PellVoices::programChange(std::int32_t channel, std::int32_t program) {
 }
 
 void PellVoices::loadChannelSettings(std::int32_t channel) {
-    const ProgramRecord& record = channelRecord(channel);
-    PellADSR& filter = envelopes_.filter[channel];
-    PellADSR& amp = envelopes_.amp[channel];
-    filter.setAttack(record.filterAttack);
-    filter.setDecay(record.filterDecay);
-    filter.setSustain(record.filterSustain);
-    filter.setLevel(record.filterAmount * record.filterAmount * 0.5f);
-    amp.setAttack(record.ampAttack);
-    amp.setDecay(record.ampDecay);
-    amp.setSustain(record.ampSustain);
-    const float release =
-        record.hasSwitch(ProgramSwitch::adsrRelease) ? amp.decaySetting() : kFixedRelease;
-    amp.setRelease(release);
-    filter.setRelease(release);
     clearMonoList(channel);
-    setMono(channel, record.hasSwitch(ProgramSwitch::monoPoly));
-    setChannelSpread(channel, record.spread);
+    for (const std::int32_t id : kChannelSetup) {
+        applyToChannel(channel, kProgramParameters[id].effect, channelParameter(channel, id));
+    }
 }
 
 // The base's controller handling (reset controllers included) does not apply here: controllers
@@ -202,7 +191,7 @@ void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int
         return;
     }
     // The voices read their envelopes' buffers for as many frames as they render.
-    const EffectRecord& record = *plugin_.effectRecord();
+    const EffectRecord& record = record_;
     KytPlugin::clearChannels(outputs, record.outputCount, frames);
     ShiftedBuffers in;
     ShiftedBuffers out;

@@ -4,8 +4,10 @@
 // lists the voices use.
 #pragma once
 
+#include "host/KytProtocol.h"
 #include "synth/BankFormat.h"
 #include "synth/ChannelEnvelopes.h"
+#include "synth/IPellPlugin.h"
 #include "synth/MonoVoiceList.h"
 #include "synth/OscillatorTables.h"
 #include "synth/ProgramParameters.h"
@@ -22,11 +24,9 @@
 
 namespace Halvern {
 
-class Pell;
-
 // Threads: as for every Voicer operation, each operation here runs inside the audio thread's
-// event intake or render pass, or on another thread that holds voiceGuard(). Pell takes the
-// guard for everything that reaches the engine from the host's other threads.
+// event intake or render pass, or on another thread that holds voiceGuard(). The plug-in takes
+// the guard for everything that reaches the engine from the host's other threads.
 class PellVoices : public Voicer {
 public:
     static constexpr std::int32_t kProgramCount = 128;
@@ -38,10 +38,11 @@ public:
     // Makes voice index 0..kVoiceCount - 1 of engine.
     using VoiceFactory = std::unique_ptr<ProgramVoice> (*)(PellVoices& engine, std::int32_t index);
 
-    // The effect owns the envelopes and the pool and outlives the engine. Raises the effect's
-    // change flags from the first refresh on.
-    PellVoices(Pell& effect, ChannelEnvelopes& envelopes, MonoListPool& listPool,
-               VoiceFactory makeVoice);
+    // The plug-in owns the record, the envelopes and the pool and outlives the engine; the
+    // record's input and output counts say how many buffers a render call carries. Raises the
+    // plug-in's change flags from the first refresh on.
+    PellVoices(IPellPlugin& plugin, const EffectRecord& record, ChannelEnvelopes& envelopes,
+               MonoListPool& listPool, VoiceFactory makeVoice);
     ~PellVoices() override;
 
     // Program parameters (ids 0..36) of a channel's program; values are clamped to 0..1 and NaN
@@ -56,6 +57,8 @@ public:
     // rate in hertz; blockSize in frames, the longest block the host will render. Allocates
     // envelope buffers, so it never runs on the audio thread. Non-positive values are ignored.
     void applySampleRate(float rate, std::int32_t blockSize);
+    // The rate last applied, in hertz; 44100 until then.
+    [[nodiscard]] float sampleRate() const noexcept { return sampleRate_; }
     // Re-applies the current channel's program to the channel (envelopes, releases, mono mode,
     // spread); unless keepVoices, the channel's notes are cut first.
     void refreshChannel(bool keepVoices);
@@ -115,7 +118,7 @@ public:
         return envelopes_.amp[channel];
     }
     [[nodiscard]] const OscillatorTables& oscillatorTables() const noexcept { return tables_; }
-    [[nodiscard]] Pell& plugin() noexcept { return plugin_; }
+    [[nodiscard]] IPellPlugin& plugin() noexcept { return plugin_; }
 
     [[nodiscard]] std::int32_t currentChannel() const noexcept { return currentChannel_; }
     [[nodiscard]] const MonoVoiceList& monoList(std::int32_t channel) const noexcept {
@@ -126,16 +129,21 @@ private:
     // A MIDI program change on a channel the editor does not show: the channel's envelopes,
     // releases, mono mode and spread follow the new program without any change flag.
     void loadChannelSettings(std::int32_t channel);
+    // What a program parameter write does to the channel itself (envelopes, releases, mono mode,
+    // spread), for the value as stored; the voices are not updated.
+    void applyToChannel(std::int32_t channel, WriteEffect effect, float value);
     void clearMonoList(std::int32_t channel);
     // action(voice) for every sounding voice playing record, on any channel.
     template <typename Action> void forEachVoiceOf(const ProgramRecord& record, Action action);
 
-    Pell& plugin_;
+    IPellPlugin& plugin_;
+    const EffectRecord& record_;
     ChannelEnvelopes& envelopes_;
     MonoListPool& listPool_;
     OscillatorTables tables_;
     std::vector<ProgramVoice*> voices_; // owned by the Voicer base
 
+    float sampleRate_;
     double pitchFactor_;
     double cutoffFactor_;
     float voiceLimitValue_ = 0.5f;

@@ -1,6 +1,5 @@
 // The engine's parameter surface: program parameters with their side effects, the channel and
 // instrument settings of the editor, and reading both back.
-#include "synth/Pell.h"
 #include "synth/PellVoices.h"
 
 #include <cmath>
@@ -8,7 +7,8 @@
 namespace Halvern {
 namespace {
 
-constexpr float kFixedRelease = 0.1f; // the release switch off
+// Releases when the release switch is off; the envelope raises it to its 0.15 floor.
+constexpr float kFixedRelease = 0.1f;
 constexpr std::int32_t kLastChannel = kMidiChannels - 1;
 constexpr std::int32_t kLastOutputPair = PellVoices::kOutputPairs - 1;
 constexpr std::int32_t kLastProgram = PellVoices::kProgramCount - 1;
@@ -40,20 +40,18 @@ void PellVoices::setChannelParameter(std::int32_t channel, std::int32_t id, floa
         return;
     }
     value = clampParameter(value);
-    const bool on = value != 0.0f;
     const ProgramParameter& parameter = kProgramParameters[id];
     ProgramRecord& record = channelRecord(channel);
-    PellADSR& filter = envelopes_.filter[channel];
-    PellADSR& amp = envelopes_.amp[channel];
     if (parameter.field != nullptr) {
         record.*parameter.field = value;
     } else if (parameter.effect != WriteEffect::monoSwitch) {
-        record.setSwitch(parameter.switchBit, on);
+        // The mono switch's channel effect stores it: it compares with the old state first.
+        record.setSwitch(parameter.switchBit, value != 0.0f);
     }
+    applyToChannel(channel, parameter.effect, value);
 
+    // Then every sounding voice of the program, on any channel.
     switch (parameter.effect) {
-    case WriteEffect::none:
-        break;
     case WriteEffect::pitchUpdate:
         forEachVoiceOf(record, [](ProgramVoice& voice) { voice.pitchUpdate(); });
         break;
@@ -61,8 +59,21 @@ void PellVoices::setChannelParameter(std::int32_t channel, std::int32_t id, floa
         forEachVoiceOf(record, [](ProgramVoice& voice) { voice.modulationUpdate(); });
         break;
     case WriteEffect::fullUpdate:
+    case WriteEffect::releaseSwitch:
+    case WriteEffect::monoSwitch:
         forEachVoiceOf(record, [](ProgramVoice& voice) { voice.fullUpdate(false); });
         break;
+    default:
+        break;
+    }
+}
+
+void PellVoices::applyToChannel(std::int32_t channel, WriteEffect effect, float value) {
+    const bool on = value != 0.0f;
+    ProgramRecord& record = channelRecord(channel);
+    PellADSR& filter = envelopes_.filter[channel];
+    PellADSR& amp = envelopes_.amp[channel];
+    switch (effect) {
     case WriteEffect::channelSpread:
         setChannelSpread(channel, value);
         break;
@@ -95,7 +106,6 @@ void PellVoices::setChannelParameter(std::int32_t channel, std::int32_t id, floa
         const float release = on ? amp.decaySetting() : kFixedRelease;
         amp.setRelease(release);
         filter.setRelease(release);
-        forEachVoiceOf(record, [](ProgramVoice& voice) { voice.fullUpdate(false); });
         break;
     }
     case WriteEffect::monoSwitch:
@@ -105,7 +115,8 @@ void PellVoices::setChannelParameter(std::int32_t channel, std::int32_t id, floa
             clearMonoList(channel);
         }
         setMono(channel, on);
-        forEachVoiceOf(record, [](ProgramVoice& voice) { voice.fullUpdate(false); });
+        break;
+    default:
         break;
     }
 }

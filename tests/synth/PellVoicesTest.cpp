@@ -108,12 +108,19 @@ TEST_F(MultiTimbral, MidiProgramChanges) {
     programChange(3, 3); // the program it already plays
     EXPECT_NE(voiceOf(3, 60), nullptr);
 
-    // Channel 3 is not the one the editor shows: its notes are cut, its envelopes follow the new
-    // program, and the editor's compare snapshot stays.
+    // Channel 3 is not the one the editor shows: its notes are cut, its envelopes, releases,
+    // mono mode and spread follow the new program, and the editor's compare snapshot stays. The
+    // program's notes on other channels are left as they sound.
     engine->program(40).filterAttack = 0.7f;
+    engine->program(40).filterAmount = 0.6f;
     engine->program(40).setSwitch(ProgramSwitch::adsrRelease, true);
     engine->program(40).ampDecay = 0.45f;
+    engine->program(40).setSwitch(ProgramSwitch::monoPoly, true);
     engine->program(40).spread = 0.3f;
+    programChange(5, 40);
+    noteOn(5, 62);
+    const ProbeVoice* other = voiceOf(5, 62);
+    ASSERT_NE(other, nullptr);
     effect->applyEditorValue(ParameterId::cutoff, 0.9f); // channel 0's edit
     static_cast<void>(effect->takeParametersChanged());
     programChange(3, 40);
@@ -121,9 +128,12 @@ TEST_F(MultiTimbral, MidiProgramChanges) {
     EXPECT_EQ(engine->programOfChannel(3), 40);
     EXPECT_EQ(engine->channelProgram(3), 40);
     EXPECT_EQ(engine->filterEnvelope(3).attackSetting(), 0.7f);
+    EXPECT_EQ(engine->filterEnvelope(3).levelSetting(), 0.6f * 0.6f * 0.5f);
     EXPECT_EQ(engine->ampEnvelope(3).releaseSetting(), 0.45f);
     EXPECT_EQ(engine->filterEnvelope(3).releaseSetting(), 0.45f);
+    EXPECT_TRUE(engine->channelState(3).mono);
     EXPECT_EQ(engine->channelState(3).spread, 0.3f);
+    EXPECT_EQ(other->fullUpdates + other->pitchUpdates + other->modulationUpdates, 0);
     EXPECT_FALSE(effect->takeParametersChanged());
     effect->applyEditorValue(ParameterId::compare, 1.0f);
     EXPECT_EQ(engine->program(0).cutoff, 0.5f);

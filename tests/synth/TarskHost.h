@@ -34,8 +34,9 @@ inline Sound plainTriangle() {
     return s;
 }
 
+// Equal temperament from A440, independent of how the synthesizer counts its pitch.
 inline double keyHertz(double key) {
-    return 8.1757982601 * std::exp2(key / 12.0);
+    return 440.0 * std::exp2((key - 69.0) / 12.0);
 }
 
 class TarskHost {
@@ -106,6 +107,8 @@ public:
         }
     }
     void renderSeconds(double seconds) { render(static_cast<std::int32_t>(seconds * rate_)); }
+    // A rate request after the one made at construction; rendering still counts in the first.
+    void requestSampleRate(float rate) { dispatch(reqSampleRate, 0, 0, rate); }
     void clearOutputs() {
         for (std::vector<float>& output : outputs) {
             output.clear();

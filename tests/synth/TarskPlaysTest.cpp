@@ -42,12 +42,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PitchCase{69, 44100.0f, 0.3999f, -2.0}, PitchCase{45, 44100.0f, 1.0f, 2.0}));
 
 // A note slides from the channel's last key to its own in 2 * glide^4 seconds, linearly in pitch,
-// and then stays on it.
+// and then stays on it. A nonsense rate from the host (0 Hz) after the real one changes nothing:
+// the voices keep the rate the engine last applied.
 TEST(Glide, TakesTwiceTheFourthPowerOfTheSettingInSeconds) {
     constexpr float kRate = 44100.0f;
-    for (const float glide : {0.5f, 0.7f}) {
-        SCOPED_TRACE(glide);
+    const struct {
+        float glide;
+        bool nonsenseRate;
+    } cases[] = {{0.5f, false}, {0.7f, false}, {0.5f, true}};
+    for (const auto [glide, nonsenseRate] : cases) {
+        SCOPED_TRACE(::testing::Message() << glide << (nonsenseRate ? ", after 0 Hz" : ""));
         TarskHost host(kRate, 256);
+        if (nonsenseRate) {
+            host.requestSampleRate(0.0f);
+        }
         Sound s = plainTriangle();
         s[ParameterId::glide] = glide;
         host.sound(0, s);
