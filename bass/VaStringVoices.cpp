@@ -5,7 +5,7 @@
 #include "voicer/MidiController.h"
 
 VaStringVoices::VaStringVoices(IVaStringPlugin& plugin, const EffectRecord& record)
-    : Voicer(nullptr, record, 0, SeenNoteOffRelease::once), bass(plugin) {}
+    : Voicer(record, 0, SeenNoteOffRelease::once), bass(plugin) {}
 
 void VaStringVoices::controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                                    std::int32_t delta) {

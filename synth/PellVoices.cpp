@@ -33,7 +33,7 @@ bool isChannel(std::int32_t channel) {
 
 PellVoices::PellVoices(IPellPlugin& plugin, const EffectRecord& record, ChannelEnvelopes& envelopes,
                        MonoListPool& listPool, VoiceFactory makeVoice)
-    : Voicer(nullptr, record, 0), plugin_(plugin), record_(record), envelopes_(envelopes),
+    : Voicer(record, 0), plugin_(plugin), record_(record), envelopes_(envelopes),
       listPool_(listPool), sampleRate_(kDefaultSampleRate),
       pitchFactor_(4096.0f / kDefaultSampleRate),
       cutoffFactor_(std::numbers::pi / 2.0 / kDefaultSampleRate) {

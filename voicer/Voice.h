@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-class AudioEffect;
 class Voicer;
 
 enum class VoiceState : std::int32_t {
@@ -18,7 +17,7 @@ enum class VoiceState : std::int32_t {
 // keeps them current. A subclass ends its note by setting state to VoiceState::finished.
 class Voice {
 public:
-    explicit Voice(AudioEffect* owner = nullptr) noexcept : effect(owner) {}
+    Voice() noexcept = default;
     virtual ~Voice() = default;
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
@@ -62,7 +61,6 @@ public:
     double detune = 0.0;          // semitones
     NoiseReader panNoise;
     Voicer* voicer = nullptr;
-    AudioEffect* effect = nullptr;
     std::int32_t key = 0;
     std::int32_t program = 0;
     std::int32_t channel = 0;

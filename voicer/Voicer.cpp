@@ -48,9 +48,9 @@ template <typename Action> void Voicer::forEachSoundingVoice(std::int32_t channe
     }
 }
 
-Voicer::Voicer(AudioEffect* effect, const EffectRecord& record, std::int32_t count,
+Voicer::Voicer(const EffectRecord& record, std::int32_t count,
                SeenNoteOffRelease seenNoteOffRelease)
-    : effect_(effect), record_(&record), seenNoteOffRelease_(seenNoteOffRelease) {
+    : record_(&record), seenNoteOffRelease_(seenNoteOffRelease) {
     for (std::int32_t c = 0; c < kMidiChannels; ++c) {
         channels[c].program = static_cast<std::int16_t>(c);
         channels[c].volume = kVolumeTable[kInitialVolume];
@@ -83,7 +83,6 @@ void Voicer::addVoice(std::unique_ptr<Voice> voice) {
     if (!voice) {
         return;
     }
-    voice->effect = effect_;
     voice->attachVoicer(this);
     pool_.add(std::move(voice));
 }

@@ -48,10 +48,9 @@ enum class SeenNoteOffRelease {
 // handleEvents or renderVoices.
 class Voicer {
 public:
-    // effect is handed to every voice; record's input and output counts say how many buffers a
-    // render call carries. count base voices are created (the instruments pass 0 and add their
-    // own voices).
-    Voicer(AudioEffect* effect, const EffectRecord& record, std::int32_t count,
+    // record's input and output counts say how many buffers a render call carries. count base
+    // voices are created (the instruments pass 0 and add their own voices).
+    Voicer(const EffectRecord& record, std::int32_t count,
            SeenNoteOffRelease seenNoteOffRelease = SeenNoteOffRelease::everyBlock);
     virtual ~Voicer();
     Voicer(const Voicer&) = delete;
@@ -129,7 +128,6 @@ private:
     // negative); the action may free the voice it is given.
     template <typename Action> void forEachSoundingVoice(std::int32_t channel, Action action);
 
-    AudioEffect* effect_;
     const EffectRecord* record_;
     SeenNoteOffRelease seenNoteOffRelease_;
     VoicePool pool_;

@@ -30,7 +30,7 @@ public:
 struct Engine {
     explicit Engine(std::int32_t limit) {
         record.outputCount = 2;
-        voicer = std::make_unique<Voicer>(nullptr, record, 0);
+        voicer = std::make_unique<Voicer>(record, 0);
         for (std::int32_t i = 0; i < kVoices; ++i) {
             voicer->addVoice(std::make_unique<ConstantVoice>());
         }

@@ -176,7 +176,7 @@ TEST_F(VoicerAllocation, AllocatorWithoutVoicesIgnoresNotes) {
 }
 
 TEST_F(VoicerAllocation, BaseVoicesCreatedByTheAllocatorPlay) {
-    Voicer withBaseVoices(nullptr, record, 4);
+    Voicer withBaseVoices(record, 4);
     EXPECT_EQ(withBaseVoices.voiceCount(), 4);
     withBaseVoices.noteOn(0, 60, 100, 0);
     EXPECT_EQ(withBaseVoices.activeVoiceCount(), 1);

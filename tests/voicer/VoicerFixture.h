@@ -110,7 +110,7 @@ protected:
     void build(std::int32_t voiceCount,
                SeenNoteOffRelease seenNoteOffRelease = SeenNoteOffRelease::everyBlock) {
         record.outputCount = 2;
-        voicer = std::make_unique<Voicer>(nullptr, record, 0, seenNoteOffRelease);
+        voicer = std::make_unique<Voicer>(record, 0, seenNoteOffRelease);
         voices.clear();
         startedKeys.clear();
         for (std::int32_t i = 0; i < voiceCount; ++i) {
