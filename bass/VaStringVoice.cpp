@@ -1,4 +1,4 @@
-// Pitch, loss, pickup and pluck at note start; release; the string loop.
+// Pitch, loss, pickup and pluck at note start; release and steal fades; the string loop.
 #include "bass/VaStringVoice.h"
 
 #include "bass/BassProgram.h"
@@ -110,6 +110,20 @@ bool VaStringVoice::releaseNote(double) {
     releaseGain = onsetRemaining > 0 ? onsetGain : 1.0;
     onsetRemaining = 0;
     releaseStep = 1.0 / fadeFrames;
+    return true;
+}
+
+bool VaStringVoice::beginSteal() {
+    const double gain = released ? releaseGain : onsetRemaining > 0 ? onsetGain : 1.0;
+    if (!(gain > 0.0)) {
+        return false; // not heard yet: nothing to fade
+    }
+    // The released stage plays the fade; a note-off fade that is already quicker keeps its pace.
+    const double fadeFrames = std::max(bass.currentSampleRate() * kStealFadeSeconds, 1.0);
+    releaseStep = std::max(released ? releaseStep : 0.0, gain / fadeFrames);
+    releaseGain = gain;
+    onsetRemaining = 0;
+    setReleased(true);
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
     // A note fades in over this time, so it does not step from silence to the string's
     // displacement in one sample.
     static constexpr double kOnsetSeconds = 0.001;
+    // A stolen string fades out over this time instead of stopping in one sample.
+    static constexpr double kStealFadeSeconds = 0.005;
 
     // Reads the bass's current program, excitation waveform and sample rate at note start and
     // note-off; bass must outlive the voice.
@@ -30,6 +32,9 @@ public:
     void startNote(std::int32_t noteKey, double noteVelocity) override;
     // Always true: the note fades out by itself and then ends.
     [[nodiscard]] bool releaseNote(double x) override;
+    // true: the string fades out within kStealFadeSeconds and then ends; false (free it now)
+    // when it has not been heard yet.
+    [[nodiscard]] bool beginSteal() override;
     // Adds into outputs[0] (left) and outputs[1] (right).
     void render(float** inputs, float** outputs, std::int32_t frames, std::int32_t offset) override;
     void setVoiceVolume(double x) override;

@@ -45,6 +45,15 @@ inline double rms(const std::vector<float>& signal, std::size_t first, std::size
     return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0.0;
 }
 
+// The largest change from one sample to the next between first and last.
+inline float largestStep(const std::vector<float>& signal, std::size_t first, std::size_t last) {
+    float largest = 0.0f;
+    for (std::size_t i = std::max<std::size_t>(first, 1); i < last; ++i) {
+        largest = std::max(largest, std::fabs(signal[i] - signal[i - 1]));
+    }
+    return largest;
+}
+
 inline float peak(const std::vector<float>& signal) {
     float highest = 0.0f;
     for (const float x : signal) {
