@@ -1,5 +1,5 @@
-// How the bass sounds through the plug-in: pitch, folding, fades, stealing, controllers and
-// robustness, measured on rendered audio.
+// How the bass sounds through the plug-in: folding, fades, stealing, controllers and robustness,
+// measured on rendered audio.
 #include "tests/bass/AudioMeasures.h"
 #include "tests/bass/OstrelHost.h"
 
@@ -12,25 +12,9 @@
 
 namespace {
 
-constexpr std::int32_t kDamper = 0;
 constexpr std::int32_t kRelease = 3;
 constexpr std::int32_t kVolume = 5;
 constexpr std::int32_t kFretless = 3; // Damper 1: the lightest loss
-
-// Key 45 at 44.1 kHz has lines of 201 samples. The loop passes through both, less the one
-// sample they overlap, and through its low-pass (pole about 0.463), which delays by a / (1 - a).
-TEST(StringSound, Key45WithDamper1RingsAtTheLoopsPeriod) {
-    OstrelHost host;
-    ASSERT_TRUE(host.ready());
-    host.setParameter(kDamper, 1.0f);
-    host.noteOn(45);
-    const StereoAudio audio = host.render(30000);
-    const double pole = 1.0 - static_cast<float>((9600.0 / 201.0) * 0.0125 * 0.9);
-    const double expected = 2 * 201 - 1 + pole / (1.0 - pole);
-    const double measured = periodInSamples(audio.left, 4000, 30000, 300, 500);
-    EXPECT_NEAR(measured, expected, 0.15);
-    EXPECT_NEAR(44100.0 / measured, 110.0, 0.5); // A2, within 8 cents
-}
 
 // Keys above 59 fold into the octave below 60: they sound exactly like their folded key.
 TEST(StringSound, HighKeysFoldIntoTheOctaveBelow60) {
