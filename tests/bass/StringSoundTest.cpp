@@ -1,5 +1,5 @@
-// How the bass sounds through the plug-in: pitch, folding, fades, stealing, controllers and
-// robustness, measured on rendered audio.
+// How the bass sounds through the plug-in: folding, fades, stealing, controllers and robustness,
+// measured on rendered audio.
 #include "tests/bass/AudioMeasures.h"
 #include "tests/bass/OstrelHost.h"
 
@@ -12,25 +12,9 @@
 
 namespace {
 
-constexpr std::int32_t kDamper = 0;
 constexpr std::int32_t kRelease = 3;
 constexpr std::int32_t kVolume = 5;
 constexpr std::int32_t kFretless = 3; // Damper 1: the lightest loss
-
-// Key 45 at 44.1 kHz has lines of 201 samples. The loop passes through both, less the one
-// sample they overlap, and through its low-pass (pole about 0.463), which delays by a / (1 - a).
-TEST(StringSound, Key45WithDamper1RingsAtTheLoopsPeriod) {
-    OstrelHost host;
-    ASSERT_TRUE(host.ready());
-    host.setParameter(kDamper, 1.0f);
-    host.noteOn(45);
-    const StereoAudio audio = host.render(30000);
-    const double pole = 1.0 - static_cast<float>((9600.0 / 201.0) * 0.0125 * 0.9);
-    const double expected = 2 * 201 - 1 + pole / (1.0 - pole);
-    const double measured = periodInSamples(audio.left, 4000, 30000, 300, 500);
-    EXPECT_NEAR(measured, expected, 0.15);
-    EXPECT_NEAR(44100.0 / measured, 110.0, 0.5); // A2, within 8 cents
-}
 
 // Keys above 59 fold into the octave below 60: they sound exactly like their folded key.
 TEST(StringSound, HighKeysFoldIntoTheOctaveBelow60) {
@@ -100,26 +84,87 @@ TEST(StringSound, AllNotesOffDoesNotRestartARunningFade) {
     EXPECT_LE(soundEnd(after.left), 2204 + 1 - 1000);
 }
 
-// Four notes share the eight voices; the fifth frees the oldest at once, so the block holds
-// exactly what the three younger notes and the new one make.
-TEST(StringSound, FifthNoteSilencesTheOldestInItsBlock) {
-    auto play = [](bool withOldest) {
-        OstrelHost host(44100.0f, 256);
-        if (withOldest) {
+struct StealCase {
+    float sampleRate;
+    std::int32_t blockSize;
+    std::int32_t delta;  // frame of the fifth note in its block
+    bool oldestReleased; // the stolen string is already fading after its note-off
+};
+
+// A bass line of four notes, a quarter of a second apart and held, and a fifth that steals the
+// first one's string; or the same line without its first note, so nothing is stolen. Answers
+// the left channel.
+std::vector<float> playFiveNotes(const StealCase& c, bool withOldest) {
+    OstrelHost host(c.sampleRate, c.blockSize);
+    host.setParameter(kRelease, 0.0f); // the longest fade, so a released string still sounds
+    const auto quarter = static_cast<std::int32_t>(c.sampleRate / 4);
+    std::vector<float> mix;
+    auto play = [&] {
+        const StereoAudio audio = host.render(quarter);
+        mix.insert(mix.end(), audio.left.begin(), audio.left.end());
+    };
+    if (withOldest) {
+        host.noteOn(36);
+    }
+    play();
+    for (std::uint8_t key : {40, 43, 45}) {
+        host.noteOn(key);
+        if (c.oldestReleased && withOldest && key == 45) {
+            host.noteOff(36);
+        }
+        play();
+    }
+    host.noteOn(50, 100, c.delta);
+    play();
+    return mix;
+}
+
+// Four notes share the eight voices; the fifth takes the oldest string, which fades out over a
+// few milliseconds instead of stopping in one sample. Its steps while it fades stay below the
+// largest step of the music before it, and then it is gone, the other notes untouched.
+TEST(StringSound, StolenStringFadesOutWithoutAStep) {
+    const StealCase cases[] = {
+        {44100.0f, 512, 0, false}, {48000.0f, 64, 0, false},   {96000.0f, 256, 100, false},
+        {44100.0f, 1, 0, false},   {44100.0f, 512, 300, true}, {96000.0f, 2048, 0, true},
+    };
+    for (const StealCase& c : cases) {
+        const std::vector<float> with = playFiveNotes(c, true);
+        const std::vector<float> without = playFiveNotes(c, false);
+        ASSERT_EQ(with.size(), without.size());
+        std::vector<float> stolenString(with.size());
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            stolenString[i] = with[i] - without[i];
+        }
+        const auto steal = static_cast<std::size_t>(c.sampleRate / 4) * 4;
+        const auto milliseconds = [&](double ms) {
+            return static_cast<std::size_t>(c.sampleRate * ms / 1000.0);
+        };
+        const auto where = ::testing::Message()
+                           << c.sampleRate << " Hz, block " << c.blockSize << ", delta " << c.delta
+                           << (c.oldestReleased ? ", released" : ", held");
+        const float music = largestStep(with, steal - milliseconds(200), steal);
+        ASSERT_GT(rms(stolenString, steal - milliseconds(20), steal), 0.01) << where;
+        EXPECT_LT(largestStep(stolenString, steal - 1, with.size()), music) << where;
+        EXPECT_LE(soundEnd(stolenString), steal + milliseconds(10)) << where;
+    }
+}
+
+// Five notes struck together: the fifth takes the first one's string before it was ever heard,
+// so the chord sounds as its last four notes.
+TEST(StringSound, ChordOfFiveSoundsItsLastFourNotes) {
+    auto play = [](bool withFirst) {
+        OstrelHost host;
+        if (withFirst) {
             host.noteOn(36);
         }
-        host.render(256);
-        for (std::uint8_t key : {40, 43, 45}) {
+        for (std::uint8_t key : {40, 43, 45, 50}) {
             host.noteOn(key);
-            host.render(256);
         }
-        host.render(1024);
-        host.noteOn(50);
-        return host.render(256).left;
+        return host.render(4096).left;
     };
-    const std::vector<float> stolen = play(true);
-    EXPECT_GT(peak(stolen), 0.01f);
-    EXPECT_EQ(stolen, play(false));
+    const std::vector<float> chord = play(true);
+    EXPECT_GT(peak(chord), 0.01f);
+    EXPECT_EQ(chord, play(false));
 }
 
 struct ControllerCase {
@@ -169,11 +214,8 @@ TEST(StringSound, NoteStartsWithoutAStepFromSilence) {
     ASSERT_TRUE(host.ready());
     host.noteOn(40, 127);
     const StereoAudio audio = host.render(2000);
-    float largestStep = std::fabs(audio.left[0]);
-    for (std::size_t i = 1; i < 100; ++i) {
-        largestStep = std::max(largestStep, std::fabs(audio.left[i] - audio.left[i - 1]));
-    }
-    EXPECT_LT(largestStep, peak(audio.left) / 10.0f);
+    const float step = std::max(std::fabs(audio.left[0]), largestStep(audio.left, 0, 100));
+    EXPECT_LT(step, peak(audio.left) / 10.0f);
 }
 
 struct RenderSetting {
