@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,6 +17,22 @@ namespace {
 constexpr double kPhaseStep = 0.0015339807880859375;
 constexpr std::int32_t kHalfLength = kWavetableLength / 2;
 constexpr std::int32_t kHighestWavePosition = 5;
+
+constexpr std::int32_t kRichestTop = kHarmonicLimits.back() - 1;
+
+// The richest version whose harmonics all fit, for each whole number of harmonics that fit (from
+// 2): a lookup instead of a search, as voices choose again every block while their pitch moves.
+constexpr auto kVersionForCount = [] {
+    std::array<std::int8_t, kRichestTop + 1> versions{};
+    std::int32_t k = 0;
+    for (std::int32_t count = 2; count <= kRichestTop; ++count) {
+        while (k + 1 < kWavetableVersions && kHarmonicLimits[k + 1] - 1 <= count) {
+            ++k;
+        }
+        versions[count] = static_cast<std::int8_t>(k);
+    }
+    return versions;
+}();
 
 using Versions = std::array<Wavetable*, kWavetableVersions>;
 using Sets = std::array<WavetableSet, kWavetableSetCount>;
@@ -158,6 +175,10 @@ std::unique_ptr<SharedWavetables> buildSharedWavetables() {
     for (std::int32_t s = 0; s < kWavetableSetCount; ++s) {
         for (std::int32_t k = 0; k < kWavetableVersions; ++k) {
             Wavetable* table = &shared->block[s * kWavetableVersions + k];
+            table->topHarmonic = kHarmonicLimits[k] - 1;
+            table->richerTop = k + 1 < kWavetableVersions ? kHarmonicLimits[k + 1] - 1
+                                                          : std::numeric_limits<std::int32_t>::max();
+            table->set = s;
             versions[s][k] = table;
             shared->sets[s][k] = table;
         }
@@ -187,6 +208,9 @@ const Wavetable& sineTable() {
             t.values[i] = static_cast<float>(std::sin(i * kPhaseStep));
         }
         measureExtremes(t);
+        t.topHarmonic = 1;
+        t.richerTop = kHarmonicLimits[0] - 1;
+        t.set = -1;
         return t;
     }();
     return table;
@@ -225,11 +249,9 @@ const Wavetable& OscillatorTables::selectWavetable(std::int32_t position, double
     position = std::clamp(position, 0, kHighestWavePosition);
     const WavetableSetId id = position == 1 && isOscillator3 ? WavetableSetId::FallingSawtooth
                                                              : static_cast<WavetableSetId>(position);
-    // The first version whose limit is beyond the count holds a harmonic that does not fit.
-    const auto beyond =
-        std::upper_bound(kHarmonicLimits.begin() + 1, kHarmonicLimits.end(), harmonics + 1.0,
-                         [](double h, std::int16_t limit) { return h < limit; });
-    return *tableSet(id)[static_cast<std::size_t>(beyond - kHarmonicLimits.begin() - 1)];
+    const auto count = harmonics < kRichestTop ? static_cast<std::size_t>(harmonics)
+                                               : static_cast<std::size_t>(kRichestTop);
+    return *tableSet(id)[static_cast<std::size_t>(kVersionForCount[count])];
 }
 
 } // namespace Halvern

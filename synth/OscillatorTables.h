@@ -62,13 +62,16 @@ enum class WavetableSetId : std::int32_t {
 };
 inline constexpr std::int32_t kWavetableSetCount = 7;
 
-// One cycle, and what bounds the values an oscillator reads from it.
+// One cycle, what bounds the values an oscillator reads from it, and which version it is.
 struct Wavetable {
     std::array<float, kWavetableLength> values;
     std::array<float, kWavetableSegments> lowest; // of each kWavetableSegmentLength entries
     std::array<float, kWavetableSegments> highest;
     float lowestValue;
     float highestValue;
+    std::int32_t topHarmonic;   // 1 for the sine
+    std::int32_t richerTop;     // the next version's top harmonic; the sine's is the first's
+    std::int32_t set;           // a WavetableSetId; -1 for the sine
 
     // The lowest and highest value read while a phase moves from phase by up to span entries
     // (span >= 0) either way round the table.

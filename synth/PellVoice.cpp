@@ -19,6 +19,8 @@ constexpr double kKeyZeroHertz = 8.1757982601;
 constexpr double kLowestPitch = 0.05; // octaves above key 0, for oscillators 1 and 2
 constexpr double kHighestPitch = 12.0;
 constexpr double kQuickReleaseSetting = 0.15;
+// A moving pitch takes a richer table once it is this much below where that table fits.
+constexpr double kRicherTableMargin = 15.0 / 16.0;
 constexpr std::int32_t kPositions = 5; // range and wave positions are 0..5
 
 // Oscillator 2 and 3 detune within the middle tenth of the knob, much finer than elsewhere.
@@ -330,11 +332,23 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
     bool changed = false;
     const auto choose = [&](Oscillator& o, double highest, double reach) {
         // The pitch update's choice holds while the oscillator keeps its own pitch.
-        const Wavetable* next =
-            highest == std::abs(o.increment) && reach == 1.0
-                ? o.pitchTable
-                : &tables.selectWavetable(o.wave, harmonicsThatFit(highest * reach),
-                                          &o == &sources.osc3);
+        const Wavetable* next = o.pitchTable;
+        if (highest != std::abs(o.increment) || reach != 1.0) {
+            // While the pitch moves, a richer table waits until the pitch has fallen a little
+            // below where it fits, so that a vibrato around a version's limit does not keep
+            // fading between the two.
+            const double harmonics = harmonicsThatFit(highest * reach);
+            const Wavetable& current = *o.table;
+            const bool sameSet = current.set == o.pitchTable->set;
+            if (snap || !sameSet || current.topHarmonic > harmonics) {
+                next = &tables.selectWavetable(o.wave, harmonics, &o == &sources.osc3);
+            } else if (harmonics * kRicherTableMargin < current.richerTop) {
+                next = &current;
+            } else {
+                next = &tables.selectWavetable(o.wave, harmonics * kRicherTableMargin,
+                                               &o == &sources.osc3);
+            }
+        }
         o.fadeFrom = snap ? next : o.table;
         o.table = next;
         changed = changed || o.fadeFrom != next;
@@ -401,6 +415,7 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
     // The last frame plays the new tables alone.
     sources.fadeStep = 1.0 / frames;
     sources.fade = sources.fadeStep;
+    sources.scalePitchModulation();
 
     // A host may leave outputs unconnected. With one of the pair missing the loops write the
     // other twice, adding 0 the second time; with both missing the note's time passes unheard.

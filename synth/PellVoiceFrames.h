@@ -38,6 +38,7 @@ struct Oscillator {
     double ramp = 0.0;      // increment change per frame in a glide block
     double lastIncrement = 0.0; // at the end of the last block
     float modScale = 0.0f;  // increment * 0.125, for the pitch modulation
+    double modStep = 0.0;   // the pitch modulation's depth times modScale, for a block
     std::int32_t wave = 0;  // position 0..5
     const Wavetable* pitchTable = &sineTable(); // the table for its own pitch
     const Wavetable* table = &sineTable();      // the table it plays, at the end of a fade
@@ -97,6 +98,13 @@ struct SoundSources {
     double fade = 1.0;          // how far a fading block has come from the old tables to the new
     double fadeStep = 0.0;      // per frame
 
+    // Once per block, so that a frame takes one product per oscillator; the same numbers as
+    // depth * signal * scale, the depth being 0 or a power of two.
+    void scalePitchModulation() {
+        osc1.modStep = pitchModDepth * osc1.modScale;
+        osc2.modStep = pitchModDepth * osc2.modScale;
+    }
+
     // How far the pitch modulation can scale the frequencies of oscillators 1 and 2 while
     // oscillator 3's phase moves on by up to osc3Span entries: the largest |1 + modSignal| that
     // its values on the way and the noise can make.
@@ -104,10 +112,14 @@ struct SoundSources {
         double low = 0.0;
         double high = 0.0;
         if (osc3ModAmount != 0.0) {
-            const auto [fromLow, fromHigh] = osc3.fadeFrom->range(osc3.phase, osc3Span);
-            const auto [toLow, toHigh] = osc3.table->range(osc3.phase, osc3Span);
-            low = osc3ModAmount * (std::min(fromLow, toLow) + osc3Offset);
-            high = osc3ModAmount * (std::max(fromHigh, toHigh) + osc3Offset);
+            auto [lowest, highest] = osc3.table->range(osc3.phase, osc3Span);
+            if (osc3.fadeFrom != osc3.table) {
+                const auto [fromLow, fromHigh] = osc3.fadeFrom->range(osc3.phase, osc3Span);
+                lowest = std::min(lowest, fromLow);
+                highest = std::max(highest, fromHigh);
+            }
+            low = osc3ModAmount * (lowest + osc3Offset);
+            high = osc3ModAmount * (highest + osc3Offset);
         }
         const double noiseReach = noiseModAmount * noisePeak;
         return std::max(1.0 + high + noiseReach, -(1.0 + low - noiseReach));
@@ -131,9 +143,8 @@ struct SoundSources {
             osc3.advance(osc3.increment);
         } else {
             // The previous frame's signal moves the pitch of oscillators 1 and 2.
-            const double pm = pitchModDepth * modSignal;
-            osc1.advance(osc1.increment + pm * osc1.modScale);
-            osc2.advance(osc2.increment + pm * osc2.modScale);
+            osc1.advance(osc1.increment + modSignal * osc1.modStep);
+            osc2.advance(osc2.increment + modSignal * osc2.modStep);
             osc3.advance(osc3.increment);
             const double n = noise.nextNoise();
             mix += n * noiseGain;
