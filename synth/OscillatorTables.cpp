@@ -100,8 +100,8 @@ void buildRisingSawtooth(const Versions& out) {
 
 void buildNegated(const Versions& out, const Versions& source) {
     for (std::int32_t k = 0; k < kWavetableVersions; ++k) {
-        std::transform(source[k]->values.begin(), source[k]->values.end(),
-                       out[k]->values.begin(), [](float v) { return -v; });
+        std::transform(source[k]->values.begin(), source[k]->values.end(), out[k]->values.begin(),
+                       [](float v) { return -v; });
     }
 }
 
@@ -176,8 +176,9 @@ std::unique_ptr<SharedWavetables> buildSharedWavetables() {
         for (std::int32_t k = 0; k < kWavetableVersions; ++k) {
             Wavetable* table = &shared->block[s * kWavetableVersions + k];
             table->topHarmonic = kHarmonicLimits[k] - 1;
-            table->richerTop = k + 1 < kWavetableVersions ? kHarmonicLimits[k + 1] - 1
-                                                          : std::numeric_limits<std::int32_t>::max();
+            table->richerTop = k + 1 < kWavetableVersions
+                                   ? kHarmonicLimits[k + 1] - 1
+                                   : std::numeric_limits<std::int32_t>::max();
             table->set = s;
             versions[s][k] = table;
             shared->sets[s][k] = table;
@@ -247,8 +248,9 @@ const Wavetable& OscillatorTables::selectWavetable(std::int32_t position, double
         return sineTable();
     }
     position = std::clamp(position, 0, kHighestWavePosition);
-    const WavetableSetId id = position == 1 && isOscillator3 ? WavetableSetId::FallingSawtooth
-                                                             : static_cast<WavetableSetId>(position);
+    const WavetableSetId id = position == 1 && isOscillator3
+                                  ? WavetableSetId::FallingSawtooth
+                                  : static_cast<WavetableSetId>(position);
     const auto count = harmonics < kRichestTop ? static_cast<std::size_t>(harmonics)
                                                : static_cast<std::size_t>(kRichestTop);
     return *tableSet(id)[static_cast<std::size_t>(kVersionForCount[count])];

@@ -69,12 +69,12 @@ struct Wavetable {
     std::array<float, kWavetableSegments> highest;
     float lowestValue;
     float highestValue;
-    std::int32_t topHarmonic;   // 1 for the sine
-    std::int32_t richerTop;     // the next version's top harmonic; the sine's is the first's
-    std::int32_t set;           // a WavetableSetId; -1 for the sine
+    std::int32_t topHarmonic; // 1 for the sine
+    std::int32_t richerTop;   // the next version's top harmonic; for the sine, version 0's
+    std::int32_t set;         // a WavetableSetId; -1 for the sine
 
-    // The lowest and highest value read while a phase moves from phase by up to span entries
-    // (span >= 0) either way round the table.
+    // The lowest and highest value read while a phase moves on from phase by up to span entries
+    // (span >= 0), round the table as often as it takes.
     [[nodiscard]] std::pair<float, float> range(double phase, double span) const {
         if (!(span < kWavetableLength - 2 * kWavetableSegmentLength)) {
             return {lowestValue, highestValue};

@@ -356,8 +356,7 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
     // Oscillator 3 first: the modulation reads its tables.
     const double highest3 = highestIncrement(sources.osc3);
     choose(sources.osc3, highest3, 1.0);
-    const double reach =
-        pitchModulated ? sources.pitchModulationReach(highest3 * 2 * frames) : 1.0;
+    const double reach = pitchModulated ? sources.pitchModulationReach(highest3 * 2 * frames) : 1.0;
     choose(sources.osc1, highestIncrement(sources.osc1), reach);
     choose(sources.osc2, highestIncrement(sources.osc2), reach);
     return changed;

@@ -154,4 +154,3 @@ TEST_F(FactoryBank, EveryProgramIsFreeOfOffset) {
 
 } // namespace
 } // namespace Halvern
-

@@ -36,8 +36,8 @@ Sound openSound(float wave, double rate) {
 // One spectrum per block, from the window in its middle: the pitch modulation starts afresh at
 // every block's first frame, which no window includes. Answers the power mean of the non-harmonic
 // level (dB re the fundamental) over the windows whose fundamental is at least lowest hertz.
-double nonHarmonicLevel(const std::vector<float>& x, double rate, std::size_t block,
-                        double lowest, const StretchOptions& options) {
+double nonHarmonicLevel(const std::vector<float>& x, double rate, std::size_t block, double lowest,
+                        const StretchOptions& options) {
     const std::size_t window = block / 2;
     double sum = 0.0;
     int windows = 0;

@@ -31,9 +31,9 @@ std::vector<double> amplitudesOf(WavetableSetId id, int k) {
     return harmonicAmplitudes(version(id, k).values.data());
 }
 
-const WavetableSetId kAllSets[] = {WavetableSetId::Triangle,        WavetableSetId::Blend,
-                                   WavetableSetId::RisingSawtooth,  WavetableSetId::Square,
-                                   WavetableSetId::WidePulse,       WavetableSetId::NarrowPulse,
+const WavetableSetId kAllSets[] = {WavetableSetId::Triangle,       WavetableSetId::Blend,
+                                   WavetableSetId::RisingSawtooth, WavetableSetId::Square,
+                                   WavetableSetId::WidePulse,      WavetableSetId::NarrowPulse,
                                    WavetableSetId::FallingSawtooth};
 
 // The amplitude of harmonic n (n >= 1) of each waveform.

@@ -61,9 +61,9 @@ inline double decibels(double powerRatio) {
 
 // One windowed stretch of a periodic sound whose pitch may drift a little within it.
 struct StretchSpectrum {
-    double fundamental = 0.0;      // hertz
-    double fundamentalPower = 0.0; // in the fundamental's peak
-    double nonHarmonicPower = 0.0; // outside every harmonic's peak, above the mean's
+    double fundamental = 0.0;          // hertz
+    double fundamentalPower = 0.0;     // in the fundamental's peak
+    double nonHarmonicPower = 0.0;     // outside every harmonic's peak, above the mean's
     std::vector<double> harmonicPower; // harmonic n at [n - 1], up to half the rate
 
     // dB relative to the fundamental.
@@ -76,9 +76,9 @@ struct StretchSpectrum {
 };
 
 struct StretchOptions {
-    double drift = 0.015;  // the relative pitch change a stretch may hold
-    double highest = 0.0;  // hertz the fundamental is at most; 0 for half the rate
-    double ceiling = 0.0;  // hertz up to which non-harmonic power counts; 0 for half the rate
+    double drift = 0.015; // the relative pitch change a stretch may hold
+    double highest = 0.0; // hertz the fundamental is at most; 0 for half the rate
+    double ceiling = 0.0; // hertz up to which non-harmonic power counts; 0 for half the rate
 };
 
 // x[begin, begin + length) through a 4-term Blackman-Harris window (sidelobes at -92 dB); length
@@ -91,8 +91,8 @@ inline StretchSpectrum analyseStretch(const std::vector<float>& x, std::size_t b
     std::vector<std::complex<double>> bins(length);
     for (std::size_t i = 0; i < length; ++i) {
         const double t = 2.0 * std::numbers::pi * static_cast<double>(i) / length;
-        const double w = 0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) -
-                         0.01168 * std::cos(3 * t);
+        const double w =
+            0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
         bins[i] = w * x[begin + i];
     }
     fft(bins);
