@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,14 +17,28 @@ namespace {
 constexpr double kPhaseStep = 0.0015339807880859375;
 constexpr std::int32_t kHalfLength = kWavetableLength / 2;
 constexpr std::int32_t kHighestWavePosition = 5;
-// Each version has a slot a little longer than the part it uses.
-constexpr std::int32_t kSlotLength = 4100;
 
-using Versions = std::array<float*, kWavetableVersions>;
+constexpr std::int32_t kRichestTop = kHarmonicLimits.back() - 1;
+
+// The richest version whose harmonics all fit, for each whole number of harmonics that fit (from
+// 2): a lookup instead of a search, as voices choose again every block while their pitch moves.
+constexpr auto kVersionForCount = [] {
+    std::array<std::int8_t, kRichestTop + 1> versions{};
+    std::int32_t k = 0;
+    for (std::int32_t count = 2; count <= kRichestTop; ++count) {
+        while (k + 1 < kWavetableVersions && kHarmonicLimits[k + 1] - 1 <= count) {
+            ++k;
+        }
+        versions[count] = static_cast<std::int8_t>(k);
+    }
+    return versions;
+}();
+
+using Versions = std::array<Wavetable*, kWavetableVersions>;
 using Sets = std::array<WavetableSet, kWavetableSetCount>;
 
 struct SharedWavetables {
-    std::unique_ptr<float[]> block;
+    std::unique_ptr<Wavetable[]> block;
     Sets sets;
 };
 
@@ -52,7 +67,7 @@ void buildAdditive(const Versions& out, bool oddOnly, double scale, Term term) {
             for (std::int32_t n = oddOnly ? (first | 1) : first; n < limit; n += stride) {
                 sum += term(n, x);
             }
-            out[k][i] = static_cast<float>(scale * sum);
+            out[k]->values[i] = static_cast<float>(scale * sum);
             first = limit;
         }
     }
@@ -62,22 +77,31 @@ double sawtoothTerm(std::int32_t n, double x) {
     return std::sin(n * x) / n;
 }
 
+// -1 at entry 0, +1 halfway.
+void buildTriangle(const Versions& out) {
+    constexpr double kEightOverPiSquared = 0.8105694691387022;
+    buildAdditive(out, true, -kEightOverPiSquared,
+                  [](std::int32_t n, double x) { return std::cos(n * x) / (n * n); });
+}
+
 void buildRisingSawtooth(const Versions& out) {
     buildAdditive(out, false, 0.5, sawtoothTerm);
     // The series falls; exchanging and negating the halves turns it into a rise that passes
     // through 0 at entry 0.
-    for (float* table : out) {
+    for (Wavetable* table : out) {
+        float* v = table->values.data();
         for (std::int32_t i = 0; i < kHalfLength; ++i) {
-            const float first = table[i];
-            table[i] = -table[i + kHalfLength];
-            table[i + kHalfLength] = -first;
+            const float first = v[i];
+            v[i] = -v[i + kHalfLength];
+            v[i + kHalfLength] = -first;
         }
     }
 }
 
 void buildNegated(const Versions& out, const Versions& source) {
     for (std::int32_t k = 0; k < kWavetableVersions; ++k) {
-        std::transform(source[k], source[k] + kWavetableLength, out[k], [](float v) { return -v; });
+        std::transform(source[k]->values.begin(), source[k]->values.end(), out[k]->values.begin(),
+                       [](float v) { return -v; });
     }
 }
 
@@ -101,6 +125,9 @@ void buildPulse(const Versions& out, double duty) {
 void buildBlend(const Versions& out) {
     constexpr double kInversePi = 0.31830988614222805;
     constexpr double kTwoOverPiSquared = 0.20264236723175633;
+    // The shape's mean is 1.25 * 0.25 in every version; taking off the blend of it leaves the
+    // wave without an offset, which would thump where a note starts and ends.
+    constexpr double kMean = 1.5 * 1.65 * 1.25 * 0.25;
     std::vector<float> shape(static_cast<std::size_t>(kWavetableVersions) * kWavetableLength);
     for (std::int32_t i = 0; i < kWavetableLength; ++i) {
         const double x = i * kPhaseStep;
@@ -123,67 +150,76 @@ void buildBlend(const Versions& out) {
     for (std::int32_t k = 0; k < kWavetableVersions; ++k) {
         const float* h = shape.data() + k * kWavetableLength;
         for (std::int32_t i = 0; i < kWavetableLength; ++i) {
-            out[k][i] =
-                static_cast<float>(1.5 * (h[kWavetableLength - 1 - i] + 0.65 * h[i]) - 0.85);
+            out[k]->values[i] =
+                static_cast<float>(1.5 * (h[kWavetableLength - 1 - i] + 0.65 * h[i]) - kMean);
         }
     }
 }
 
+void measureExtremes(Wavetable& table) {
+    for (std::int32_t s = 0; s < kWavetableSegments; ++s) {
+        const auto begin = table.values.begin() + s * kWavetableSegmentLength;
+        const auto [lowest, highest] = std::minmax_element(begin, begin + kWavetableSegmentLength);
+        table.lowest[s] = *lowest;
+        table.highest[s] = *highest;
+    }
+    table.lowestValue = *std::min_element(table.lowest.begin(), table.lowest.end());
+    table.highestValue = *std::max_element(table.highest.begin(), table.highest.end());
+}
+
 std::unique_ptr<SharedWavetables> buildSharedWavetables() {
+    constexpr std::int32_t kTables = kWavetableSetCount * kWavetableVersions;
     auto shared = std::make_unique<SharedWavetables>();
-    shared->block = std::make_unique<float[]>(static_cast<std::size_t>(kWavetableSetCount) *
-                                              kWavetableVersions * kSlotLength);
+    shared->block = std::make_unique<Wavetable[]>(kTables);
     std::array<Versions, kWavetableSetCount> versions{};
     for (std::int32_t s = 0; s < kWavetableSetCount; ++s) {
         for (std::int32_t k = 0; k < kWavetableVersions; ++k) {
-            float* slot = shared->block.get() + (s * kWavetableVersions + k) * kSlotLength;
-            versions[s][k] = slot;
-            shared->sets[s][k] = slot;
+            Wavetable* table = &shared->block[s * kWavetableVersions + k];
+            table->topHarmonic = kHarmonicLimits[k] - 1;
+            table->richerTop = k + 1 < kWavetableVersions
+                                   ? kHarmonicLimits[k + 1] - 1
+                                   : std::numeric_limits<std::int32_t>::max();
+            table->set = s;
+            versions[s][k] = table;
+            shared->sets[s][k] = table;
         }
     }
     const auto of = [&versions](WavetableSetId id) -> const Versions& {
         return versions[static_cast<std::size_t>(id)];
     };
+    buildTriangle(of(WavetableSetId::Triangle));
     buildBlend(of(WavetableSetId::Blend));
     buildRisingSawtooth(of(WavetableSetId::RisingSawtooth));
     buildNegated(of(WavetableSetId::FallingSawtooth), of(WavetableSetId::RisingSawtooth));
     buildSquare(of(WavetableSetId::Square));
     buildPulse(of(WavetableSetId::WidePulse), 33.0 / 100.0);
     buildPulse(of(WavetableSetId::NarrowPulse), 23.0 / 100.0);
+    for (std::int32_t t = 0; t < kTables; ++t) {
+        measureExtremes(shared->block[t]);
+    }
     return shared;
 }
 
 } // namespace
 
-const float* sineTable() {
-    static const std::array<float, kWavetableLength> table = [] {
-        std::array<float, kWavetableLength> t{};
+const Wavetable& sineTable() {
+    static const Wavetable table = [] {
+        Wavetable t{};
         for (std::int32_t i = 0; i < kWavetableLength; ++i) {
-            t[i] = static_cast<float>(std::sin(i * kPhaseStep));
+            t.values[i] = static_cast<float>(std::sin(i * kPhaseStep));
         }
+        measureExtremes(t);
+        t.topHarmonic = 1;
+        t.richerTop = kHarmonicLimits[0] - 1;
+        t.set = -1;
         return t;
     }();
-    return table.data();
-}
-
-const float* triangleTable() {
-    static const std::array<float, kWavetableLength> table = [] {
-        std::array<float, kWavetableLength> t{};
-        for (std::int32_t i = 0; i < kHalfLength; ++i) {
-            t[i] = 4.0f * static_cast<float>(i) / kWavetableLength - 1.0f;
-        }
-        for (std::int32_t i = kHalfLength; i < kWavetableLength; ++i) {
-            t[i] = t[kWavetableLength - 1 - i];
-        }
-        return t;
-    }();
-    return table.data();
+    return table;
 }
 
 OscillatorTables::OscillatorTables() {
-    // Built here so that no audio thread is ever the first to ask for them.
+    // Built here so that no audio thread is ever the first to ask for it.
     static_cast<void>(sineTable());
-    static_cast<void>(triangleTable());
     Registry& shared = registry();
     const std::lock_guard lock(shared.mutex);
     if (shared.shares == 0) {
@@ -205,28 +241,19 @@ const WavetableSet& OscillatorTables::tableSet(WavetableSetId id) const {
     return (*sets_)[static_cast<std::size_t>(id)];
 }
 
-const float* OscillatorTables::selectWavetable(std::int32_t position, double frequency,
-                                               bool isOscillator3, double sampleRate) const {
-    // The harmonics that fit below half the sample rate. Comparing the real number with the
-    // integer limits answers as its whole part would, and no frequency can overflow a conversion.
-    const double harmonics = sampleRate * 0.5 / frequency;
+const Wavetable& OscillatorTables::selectWavetable(std::int32_t position, double harmonics,
+                                                   bool isOscillator3) const {
+    // Also a negative or undefined count.
     if (!(harmonics >= 2.0)) {
         return sineTable();
     }
     position = std::clamp(position, 0, kHighestWavePosition);
-    if (position == 0) {
-        return triangleTable();
-    }
     const WavetableSetId id = position == 1 && isOscillator3
                                   ? WavetableSetId::FallingSawtooth
-                                  : static_cast<WavetableSetId>(position - 1);
-    const WavetableSet& set = tableSet(id);
-    for (std::int32_t k = 1; k < kWavetableVersions; ++k) {
-        if (harmonics < kHarmonicLimits[k]) {
-            return set[k - 1];
-        }
-    }
-    return set[kWavetableVersions - 1];
+                                  : static_cast<WavetableSetId>(position);
+    const auto count = harmonics < kRichestTop ? static_cast<std::size_t>(harmonics)
+                                               : static_cast<std::size_t>(kRichestTop);
+    return *tableSet(id)[static_cast<std::size_t>(kVersionForCount[count])];
 }
 
 } // namespace Halvern

@@ -4,6 +4,7 @@
 
 #include "synth/PellVoices.h"
 #include "synth/VectorFourPole.h"
+#include "voicer/NoiseTables.h"
 #include "voicer/Pitch.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace {
 constexpr double kLowestPitch = 0.05; // octaves above key 0, for oscillators 1 and 2
 constexpr double kHighestPitch = 12.0;
 constexpr double kQuickReleaseSetting = 0.15;
+// A moving pitch takes a richer table once it is this much below where that table fits.
+constexpr double kRicherTableMargin = 15.0 / 16.0;
 constexpr std::int32_t kPositions = 5; // range and wave positions are 0..5
 
 // Oscillator 2 and 3 detune within the middle tenth of the knob, much finer than elsewhere.
@@ -50,6 +53,27 @@ void tune(Oscillator& oscillator, double pitch, double pitchFactor) {
     oscillator.modScale = static_cast<float>(oscillator.increment * 0.125);
 }
 
+// Half a cycle per frame is half the sample rate.
+double harmonicsThatFit(double increment) {
+    return kWavetableLength / 2.0 / increment;
+}
+
+// The largest noise value of either sign in the white and in the pink table.
+const std::array<double, 2>& noisePeaks() {
+    static const std::array<double, 2> peaks = [] {
+        const auto peakOf = [](const auto& table) {
+            double p = 0.0;
+            for (const float v : table) {
+                p = std::max(p, std::abs(static_cast<double>(v)));
+            }
+            return p;
+        };
+        const NoiseTables& tables = noiseTables();
+        return std::array<double, 2>{peakOf(tables.white), peakOf(tables.pink)};
+    }();
+    return peaks;
+}
+
 } // namespace
 
 PellVoice::PellVoice(PellVoices& owner) noexcept
@@ -58,6 +82,7 @@ PellVoice::PellVoice(PellVoices& owner) noexcept
     filterEnvProcessor.setQuickReleaseSetting(kQuickReleaseSetting);
     ampEnvProcessor.setQuickReleaseSetting(kQuickReleaseSetting);
     setPanOptions(true, false, true);
+    static_cast<void>(noisePeaks()); // built here, not by the audio thread
 }
 
 std::unique_ptr<ProgramVoice> PellVoice::make(PellVoices& owner, std::int32_t) {
@@ -183,15 +208,15 @@ void PellVoice::pitchUpdate() {
     }
     tune(sources.osc3, std::min(v3, kHighestPitch), pitchFactor);
 
+    sources.osc1.wave = positionOf(record.osc1Wave);
+    sources.osc2.wave = positionOf(record.osc2Wave);
+    sources.osc3.wave = positionOf(record.osc3Wave);
     const OscillatorTables& tables = engine.oscillatorTables();
-    const double sampleRate = engine.sampleRate();
-    const std::int32_t wave3 = positionOf(record.osc3Wave);
-    sources.osc1.table = tables.selectWavetable(positionOf(record.osc1Wave), sources.osc1.frequency,
-                                                false, sampleRate);
-    sources.osc2.table = tables.selectWavetable(positionOf(record.osc2Wave), sources.osc2.frequency,
-                                                false, sampleRate);
-    sources.osc3.table = tables.selectWavetable(wave3, sources.osc3.frequency, true, sampleRate);
-    sources.osc3Offset = kOsc3Offsets[static_cast<std::size_t>(wave3)];
+    for (Oscillator* oscillator : {&sources.osc1, &sources.osc2, &sources.osc3}) {
+        oscillator->pitchTable = &tables.selectWavetable(
+            oscillator->wave, harmonicsThatFit(oscillator->increment), oscillator == &sources.osc3);
+    }
+    sources.osc3Offset = kOsc3Offsets[static_cast<std::size_t>(sources.osc3.wave)];
 }
 
 void PellVoice::modulationUpdate() {
@@ -223,7 +248,9 @@ void PellVoice::fullUpdate(bool reset) {
     const ProgramRecord& record = *programRecord;
     pitchUpdate();
     fourPole = record.hasSwitch(ProgramSwitch::twoOrFourPole);
-    sources.noise.setNoiseColour(record.hasSwitch(ProgramSwitch::noiseColor));
+    const bool pink = record.hasSwitch(ProgramSwitch::noiseColor);
+    sources.noise.setNoiseColour(pink);
+    sources.noisePeak = noisePeaks()[pink ? 1 : 0];
 
     // Amplifier velocity 0 gives a constant 0.5; 1 makes the level follow the velocity.
     const double v = (1.0 - record.ampVelocity) * 0.5 + velocity * record.ampVelocity;
@@ -280,6 +307,55 @@ void PellVoice::glideBlock(std::int32_t frames) {
     sources.osc3.increment = increment3;
 }
 
+bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
+    // A block's tables must not alias in it, nor in the next block, which can only fade away
+    // from them: each oscillator gets the table for the highest pitch it reaches in this block
+    // and, moving on as it has since the last block (a glide, a bend), in the next one.
+    const auto highestIncrement = [&](Oscillator& o) {
+        const double start = std::abs(o.increment);
+        const double end = glideRamps ? std::abs(o.increment + o.ramp * frames) : start;
+        // A note's first block has no motion to go on.
+        const double previous = glideRamps || snap ? start : o.lastIncrement;
+        o.lastIncrement = end;
+        const double next = previous > 0.0 && end > previous ? end * (end / previous) : end;
+        return std::max(start, next);
+    };
+    const bool pitchModulated = sources.pitchModDepth != 0.0 &&
+                                (sources.osc3ModAmount != 0.0 || sources.noiseModAmount != 0.0);
+    const OscillatorTables& tables = engine.oscillatorTables();
+    bool changed = false;
+    const auto choose = [&](Oscillator& o, double highest, double reach) {
+        // The pitch update's choice holds while the oscillator keeps its own pitch.
+        const Wavetable* next = o.pitchTable;
+        if (highest != std::abs(o.increment) || reach != 1.0) {
+            // While the pitch moves, a richer table waits until the pitch has fallen a little
+            // below where it fits, so that a vibrato around a version's limit does not keep
+            // fading between the two.
+            const double harmonics = harmonicsThatFit(highest * reach);
+            const Wavetable& current = *o.table;
+            const bool sameSet = current.set == o.pitchTable->set;
+            if (snap || !sameSet || current.topHarmonic > harmonics) {
+                next = &tables.selectWavetable(o.wave, harmonics, &o == &sources.osc3);
+            } else if (harmonics * kRicherTableMargin < current.richerTop) {
+                next = &current;
+            } else {
+                next = &tables.selectWavetable(o.wave, harmonics * kRicherTableMargin,
+                                               &o == &sources.osc3);
+            }
+        }
+        o.fadeFrom = snap ? next : o.table;
+        o.table = next;
+        changed = changed || o.fadeFrom != next;
+    };
+    // Oscillator 3 first: the modulation reads its tables.
+    const double highest3 = highestIncrement(sources.osc3);
+    choose(sources.osc3, highest3, 1.0);
+    const double reach = pitchModulated ? sources.pitchModulationReach(highest3 * 2 * frames) : 1.0;
+    choose(sources.osc1, highestIncrement(sources.osc1), reach);
+    choose(sources.osc2, highestIncrement(sources.osc2), reach);
+    return changed;
+}
+
 std::int32_t PellVoice::blockLimit() const {
     std::int32_t limit = std::numeric_limits<std::int32_t>::max();
     for (const ADSRProcessor* processor : {&filterEnvProcessor, &ampEnvProcessor}) {
@@ -303,6 +379,7 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
     float* left = outputs != nullptr ? outputs[2 * outputPair] : nullptr;
     float* right = outputs != nullptr ? outputs[2 * outputPair + 1] : nullptr;
     engine.plugin().markChannelActive(channel);
+    const bool firstBlock = !rendered; // starts on its tables; later changes fade
     rendered = true;
 
     BlockControls controls;
@@ -324,6 +401,14 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
         procedure =
             sources.osc3.gain == 0.0 ? FrameProcedure::twoOscillators : FrameProcedure::plain;
     }
+    if (chooseTables(frames, procedure == FrameProcedure::glide, firstBlock) &&
+        procedure != FrameProcedure::glide) {
+        procedure = FrameProcedure::crossfade;
+    }
+    // The last frame plays the new tables alone.
+    sources.fadeStep = 1.0 / frames;
+    sources.fade = sources.fadeStep;
+    sources.scalePitchModulation();
 
     // A host may leave outputs unconnected. With one of the pair missing the loops write the
     // other twice, adding 0 the second time; with both missing the note's time passes unheard.

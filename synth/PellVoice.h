@@ -44,6 +44,9 @@ public:
 private:
     // Moves the pitch by one block's glide and sets the increment ramps that get there.
     void glideBlock(std::int32_t frames);
+    // Sets each oscillator's table for a block of frames and the one it fades from (the last
+    // block's, or the same one where snap); answers whether any table changes.
+    [[nodiscard]] bool chooseTables(std::int32_t frames, bool glideRamps, bool snap);
     void outputCoefficients();
     // The longest block both envelopes' buffers can hold.
     [[nodiscard]] std::int32_t blockLimit() const;

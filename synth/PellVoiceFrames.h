@@ -1,7 +1,7 @@
 // The frame loops of a voice's block: oscillators, noise and modulation signal, filter control
 // value, filter and output. Each loop is specialised per block by procedure and by which
-// envelopes deliver a buffer, so a plain block reads no noise and a sustaining envelope costs
-// nothing per frame.
+// envelopes deliver a buffer, so a plain block reads no noise, a block whose tables stay reads
+// one table per oscillator, and a sustaining envelope costs nothing per frame.
 #pragma once
 
 #include "synth/OscillatorTables.h"
@@ -17,7 +17,8 @@ enum class FrameProcedure {
     plain,          // no modulation and no noise: no noise is read
     twoOscillators, // plain with oscillator 3 silent: its phase moves once for the block
     modulated,      // noise, and oscillator 3 and noise as a modulation signal
-    glide,          // modulated, with the increments ramping toward the block end's pitch
+    crossfade,      // modulated, each oscillator fading from its last table to the block's
+    glide,          // crossfade, with the increments ramping toward the block end's pitch
 };
 
 // Without modulation the filter's control value follows the envelope alone.
@@ -25,17 +26,33 @@ constexpr bool isPlain(FrameProcedure p) {
     return p == FrameProcedure::plain || p == FrameProcedure::twoOscillators;
 }
 
-struct Oscillator {
-    double increment = 0.0; // table entries per frame
-    double phase = 0.0;     // within (-4096, 4096)
-    double frequency = 0.0; // hertz
-    double gain = 0.0;      // mixer gain
-    double ramp = 0.0;      // increment change per frame in a glide block
-    float modScale = 0.0f;  // increment * 0.125, for the pitch modulation
-    const float* table = nullptr;
+constexpr bool fadesTables(FrameProcedure p) {
+    return p == FrameProcedure::crossfade || p == FrameProcedure::glide;
+}
 
-    [[nodiscard]] double read() const {
-        return table[static_cast<std::int32_t>(phase) & (kWavetableLength - 1)];
+struct Oscillator {
+    double increment = 0.0;     // table entries per frame
+    double phase = 0.0;         // within (-4096, 4096)
+    double frequency = 0.0;     // hertz
+    double gain = 0.0;          // mixer gain
+    double ramp = 0.0;          // increment change per frame in a glide block
+    double lastIncrement = 0.0; // at the end of the last block
+    float modScale = 0.0f;      // increment * 0.125, for the pitch modulation
+    double modStep = 0.0;       // the pitch modulation's depth times modScale, for a block
+    std::int32_t wave = 0;      // position 0..5
+    const Wavetable* pitchTable = &sineTable(); // the table for its own pitch
+    const Wavetable* table = &sineTable();      // the table it plays, at the end of a fade
+    const Wavetable* fadeFrom = &sineTable();   // the table a fading block starts from
+
+    [[nodiscard]] std::int32_t index() const {
+        return static_cast<std::int32_t>(phase) & (kWavetableLength - 1);
+    }
+    [[nodiscard]] double read() const { return table->values[index()]; }
+    // fade: 0 for fadeFrom alone, 1 for table alone.
+    [[nodiscard]] double read(double fade) const {
+        const std::int32_t i = index();
+        const double from = fadeFrom->values[i];
+        return from + fade * (table->values[i] - from);
     }
 
     // Keeps the phase within (-4096, 4096), where the conversion to an index is exact and the
@@ -77,18 +94,48 @@ struct SoundSources {
     double pitchModDepth = 0.0; // 8 with oscillator modulation on, else 0
     double osc3Value = 0.0;     // oscillator 3's last table value
     double modSignal = 0.0;     // the last frame's modulation signal
+    double noisePeak = 1.0;     // the largest noise value, either sign
+    double fade = 1.0;          // how far a fading block has come from the old tables to the new
+    double fadeStep = 0.0;      // per frame
+
+    // Once per block, so that a frame takes one product per oscillator; the same numbers as
+    // depth * signal * scale, the depth being 0 or a power of two.
+    void scalePitchModulation() {
+        osc1.modStep = pitchModDepth * osc1.modScale;
+        osc2.modStep = pitchModDepth * osc2.modScale;
+    }
+
+    // How far the pitch modulation can scale the frequencies of oscillators 1 and 2 while
+    // oscillator 3's phase moves on by up to osc3Span entries: the largest |1 + modSignal| that
+    // its values on the way and the noise can make.
+    [[nodiscard]] double pitchModulationReach(double osc3Span) const {
+        double low = 0.0;
+        double high = 0.0;
+        if (osc3ModAmount != 0.0) {
+            auto [lowest, highest] = osc3.table->range(osc3.phase, osc3Span);
+            if (osc3.fadeFrom != osc3.table) {
+                const auto [fromLow, fromHigh] = osc3.fadeFrom->range(osc3.phase, osc3Span);
+                lowest = std::min(lowest, fromLow);
+                highest = std::max(highest, fromHigh);
+            }
+            low = osc3ModAmount * (lowest + osc3Offset);
+            high = osc3ModAmount * (highest + osc3Offset);
+        }
+        const double noiseReach = noiseModAmount * noisePeak;
+        return std::max(1.0 + high + noiseReach, -(1.0 + low - noiseReach));
+    }
 
     // One frame's mixer output; in the modulated procedures also this frame's modSignal.
     // Always inlined: as a call it would keep the whole struct in memory through every frame.
     template <FrameProcedure P> [[gnu::always_inline]] double next() {
-        const double value1 = osc1.read();
-        const double value2 = osc2.read();
+        const double value1 = readOscillator<P>(osc1);
+        const double value2 = readOscillator<P>(osc2);
         if constexpr (P == FrameProcedure::twoOscillators) {
             osc1.advance(osc1.increment);
             osc2.advance(osc2.increment);
             return value1 * osc1.gain + value2 * osc2.gain;
         }
-        osc3Value = osc3.read();
+        osc3Value = readOscillator<P>(osc3);
         double mix = value1 * osc1.gain + value2 * osc2.gain + osc3Value * osc3.gain;
         if constexpr (P == FrameProcedure::plain) {
             osc1.advance(osc1.increment);
@@ -96,9 +143,8 @@ struct SoundSources {
             osc3.advance(osc3.increment);
         } else {
             // The previous frame's signal moves the pitch of oscillators 1 and 2.
-            const double pm = pitchModDepth * modSignal;
-            osc1.advance(osc1.increment + pm * osc1.modScale);
-            osc2.advance(osc2.increment + pm * osc2.modScale);
+            osc1.advance(osc1.increment + modSignal * osc1.modStep);
+            osc2.advance(osc2.increment + modSignal * osc2.modStep);
             osc3.advance(osc3.increment);
             const double n = noise.nextNoise();
             mix += n * noiseGain;
@@ -109,7 +155,20 @@ struct SoundSources {
             osc2.increment += osc2.ramp;
             osc3.increment += osc3.ramp;
         }
+        if constexpr (fadesTables(P)) {
+            fade += fadeStep;
+        }
         return mix;
+    }
+
+private:
+    template <FrameProcedure P>
+    [[gnu::always_inline]] double readOscillator(const Oscillator& oscillator) const {
+        if constexpr (fadesTables(P)) {
+            return oscillator.read(fade);
+        } else {
+            return oscillator.read();
+        }
     }
 };
 
@@ -211,6 +270,9 @@ void withBlockVariant(FrameProcedure procedure, bool filterEnvBuffered, bool amp
         break;
     case FrameProcedure::modulated:
         withFilter(std::integral_constant<FrameProcedure, FrameProcedure::modulated>{});
+        break;
+    case FrameProcedure::crossfade:
+        withFilter(std::integral_constant<FrameProcedure, FrameProcedure::crossfade>{});
         break;
     case FrameProcedure::glide:
         withFilter(std::integral_constant<FrameProcedure, FrameProcedure::glide>{});

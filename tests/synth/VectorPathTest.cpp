@@ -143,7 +143,7 @@ TEST(FramePaths, SilentOscillatorThreeIsSkippedButKeepsItsPhase) {
     const OscillatorTables tables;
     SoundSources sources;
     for (Oscillator* o : {&sources.osc1, &sources.osc2, &sources.osc3}) {
-        o->table = tables.selectWavetable(2, 220.0, false, 44100.0);
+        o->table = &tables.selectWavetable(2, 44100.0 / 2 / 220.0, false);
         o->gain = 0.4;
     }
     sources.osc1.increment = 20.43;
