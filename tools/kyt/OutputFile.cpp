@@ -109,33 +109,35 @@ void OutputFile::fail(const char* doing) const {
     throw KytError(std::string("cannot ") + doing + " " + name_ + ": " + systemError());
 }
 
-void OutputFile::write(const void* data, std::size_t size) {
+// Calls writeSome(bytes, size, written so far) until every byte is out; a short write or a
+// signal only means "go on".
+template <typename WriteSome>
+void OutputFile::writeAll(const void* data, std::size_t size, WriteSome writeSome) {
     const char* bytes = static_cast<const char*>(data);
+    std::uint64_t written = 0;
     while (size > 0) {
-        const ssize_t n = ::write(fd_, bytes, size);
+        const ssize_t n = writeSome(bytes, size, written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             fail("write");
         bytes += n;
         size -= static_cast<std::size_t>(n);
-        size_ += static_cast<std::uint64_t>(n);
+        written += static_cast<std::uint64_t>(n);
     }
 }
 
+void OutputFile::write(const void* data, std::size_t size) {
+    writeAll(data, size, [this](const char* bytes, std::size_t count, std::uint64_t) {
+        return ::write(fd_, bytes, count);
+    });
+    size_ += size;
+}
+
 void OutputFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    offset += start_;
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail("write");
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
+    writeAll(data, size, [this, offset](const char* bytes, std::size_t count, std::uint64_t done) {
+        return ::pwrite(fd_, bytes, count, static_cast<off_t>(start_ + offset + done));
+    });
 }
 
 void OutputFile::commit() {

@@ -40,6 +40,8 @@ public:
 
 private:
     [[noreturn]] void fail(const char* doing) const;
+    template <typename WriteSome>
+    void writeAll(const void* data, std::size_t size, WriteSome writeSome);
 
     std::string target_;
     std::string name_;
