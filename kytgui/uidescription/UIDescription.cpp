@@ -15,6 +15,7 @@ namespace KYTGUI {
 namespace {
 
 constexpr std::string_view kRootName = "kytgui-ui-description";
+constexpr std::string_view kViewListRootName = "kytgui-ui-description-view-list";
 
 struct BuiltInColor {
     const char* name;
@@ -54,29 +55,42 @@ std::string escaped(std::string_view text) {
         case '>': out += "&gt;"; break;
         case '\'': out += "&apos;"; break;
         case '"': out += "&quot;"; break;
+        // A reader turns these into blanks inside attribute values unless they are references.
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
         default: out += c;
         }
     }
     return out;
 }
 
-void writeNode(std::ostream& out, const UINode& node, int depth) {
+// A bare view list holds only views and custom data; the sections the reader added to it for
+// lookups have no place in its document.
+bool isWritten(const UINode& node, const UINode* parent) {
     if (node.isBuiltIn())
+        return false;
+    return !parent || parent->name() != kViewListRootName || node.name() == "view" ||
+           node.name() == "custom";
+}
+
+void writeNode(std::ostream& out, const UINode& node, const UINode* parent, int depth) {
+    if (!isWritten(node, parent))
         return;
     std::string indent(depth, '\t');
     out << indent << '<' << node.name();
     for (const auto& [name, value] : node.attributes().values())
         if (!value.empty())
             out << ' ' << name << "=\"" << escaped(value) << '"';
-    bool empty = std::all_of(node.children().begin(), node.children().end(),
-                             [](const Shared<UINode>& child) { return child->isBuiltIn(); });
+    bool empty = std::none_of(node.children().begin(), node.children().end(),
+                              [&](const Shared<UINode>& child) { return isWritten(*child, &node); });
     if (empty) {
         out << "/>\n";
         return;
     }
     out << ">\n";
     for (const Shared<UINode>& child : node.children())
-        writeNode(out, *child, depth + 1);
+        writeNode(out, *child, &node, depth + 1);
     out << indent << "</" << node.name() << ">\n";
 }
 
@@ -262,7 +276,7 @@ void UIDescription::writeDescription(std::ostream& out) {
         root_ = Shared<UINode>::adopt(new UINode(std::string(kRootName)));
     root_->attributes().set("version", "1");
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    writeNode(out, *root_, 0);
+    writeNode(out, *root_, nullptr, 0);
 }
 
 void UIDescription::writeResourceScript(std::ostream& out) {

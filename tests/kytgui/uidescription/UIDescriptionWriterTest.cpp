@@ -59,15 +59,27 @@ TEST(UIDescriptionWriter, WritesIndentedSortedAttributesWithoutBuiltIns) {
                            "</kytgui-ui-description>\n");
 }
 
+TEST(UIDescriptionWriter, ViewListsKeepOnlyTheirViewsAndCustomData) {
+    auto d = descriptionOf("<kytgui-ui-description-view-list><view class=\"CView\"/>"
+                           "</kytgui-ui-description-view-list>");
+    ASSERT_TRUE(d->parseDescription());
+    ASSERT_NE(d->lookupColor("~ RedCColor"), std::nullopt);
+    EXPECT_EQ(written(*d), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<kytgui-ui-description-view-list version=\"1\">\n"
+                           "\t<view class=\"CView\"/>\n"
+                           "</kytgui-ui-description-view-list>\n");
+}
+
 TEST(UIDescriptionWriter, EscapesMarkupCharactersAndReadsThemBack) {
     auto d = descriptionOf(documentWith(""));
     ASSERT_TRUE(d->parseDescription());
-    d->customAttributes("w", true)->set("text", "a&b<c>d'e\"f&amp;");
+    d->customAttributes("w", true)->set("text", "a&b<c>d'e\"f&amp;\tg\nh\r");
     std::string xml = written(*d);
-    EXPECT_NE(xml.find("text=\"a&amp;b&lt;c&gt;d&apos;e&quot;f&amp;amp;\""), std::string::npos);
+    EXPECT_NE(xml.find("text=\"a&amp;b&lt;c&gt;d&apos;e&quot;f&amp;amp;&#9;g&#10;h&#13;\""),
+              std::string::npos);
     auto again = descriptionOf(xml);
     ASSERT_TRUE(again->parseDescription());
-    EXPECT_EQ(*again->customAttributes("w", false)->get("text"), "a&b<c>d'e\"f&amp;");
+    EXPECT_EQ(*again->customAttributes("w", false)->get("text"), "a&b<c>d'e\"f&amp;\tg\nh\r");
 }
 
 TEST(UIDescriptionWriter, SynthesizerDocumentRoundTrips) {
