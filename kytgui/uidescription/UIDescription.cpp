@@ -166,11 +166,28 @@ UINode* UIDescription::findSection(std::string_view name) {
     return section.get();
 }
 
-UINode* UIDescription::findNamedNode(std::string_view section, std::string_view name) {
-    for (const Shared<UINode>& child : findSection(section)->children())
-        if (child->nameAttribute() == name)
+UINode* UIDescription::existingSection(std::string_view name) const {
+    if (!root_)
+        return nullptr;
+    for (const Shared<UINode>& child : root_->children())
+        if (child->name() == name)
             return child.get();
     return nullptr;
+}
+
+UINode* UIDescription::findNamedNode(std::string_view section, std::string_view name) const {
+    if (UINode* node = existingSection(section))
+        for (const Shared<UINode>& child : node->children())
+            if (child->nameAttribute() == name)
+                return child.get();
+    return nullptr;
+}
+
+std::span<const Shared<UINode>> UIDescription::entries(std::string_view section) const {
+    UINode* node = existingSection(section);
+    return node ? std::span<const Shared<UINode>>(node->children().begin(),
+                                                  node->children().end())
+                : std::span<const Shared<UINode>>();
 }
 
 CBitmap* UIDescription::lookupBitmap(std::string_view name) {
@@ -207,7 +224,7 @@ UIAttributes* UIDescription::customAttributes(std::string_view name, bool create
 }
 
 std::string UIDescription::colorName(RgbaColor color) {
-    for (const Shared<UINode>& child : findSection("colors")->children())
+    for (const Shared<UINode>& child : entries("colors"))
         if (auto* node = typed<UIColorNode>(child.get()); node && node->color() == color)
             return std::string(node->nameAttribute());
     return {};
@@ -216,7 +233,7 @@ std::string UIDescription::colorName(RgbaColor color) {
 std::string UIDescription::fontName(const CFont* font) {
     if (!font)
         return {};
-    for (const Shared<UINode>& child : findSection("fonts")->children()) {
+    for (const Shared<UINode>& child : entries("fonts")) {
         auto* node = typed<UIFontNode>(child.get());
         CFont* f = node ? node->font() : nullptr;
         if (f && (f == font || (f->family() == font->family() && f->size() == font->size() &&
@@ -229,7 +246,7 @@ std::string UIDescription::fontName(const CFont* font) {
 std::string UIDescription::bitmapName(const CBitmap* bitmap) {
     if (!bitmap)
         return {};
-    for (const Shared<UINode>& child : findSection("bitmaps")->children()) {
+    for (const Shared<UINode>& child : entries("bitmaps")) {
         auto* node = typed<UIBitmapNode>(child.get());
         if (node && (node->loadedBitmap() == bitmap ||
                      (bitmap->resource().isByName() && node->attributes().get("path") &&
@@ -240,7 +257,7 @@ std::string UIDescription::bitmapName(const CBitmap* bitmap) {
 }
 
 std::string UIDescription::tagName(std::int32_t tag) {
-    for (const Shared<UINode>& child : findSection("control-tags")->children())
+    for (const Shared<UINode>& child : entries("control-tags"))
         if (auto* node = typed<UIControlTagNode>(child.get()); node && node->tag() == tag)
             return std::string(node->nameAttribute());
     return {};
@@ -280,7 +297,7 @@ void UIDescription::writeDescription(std::ostream& out) {
 }
 
 void UIDescription::writeResourceScript(std::ostream& out) {
-    for (const Shared<UINode>& child : findSection("bitmaps")->children()) {
+    for (const Shared<UINode>& child : entries("bitmaps")) {
         const std::string* path = child->attributes().get("path");
         if (path && !path->empty())
             out << *path << "\t PNG \"" << *path << "\"\r";

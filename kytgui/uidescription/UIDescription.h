@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,8 @@ public:
     UINode* rootNode() const { return root_.get(); }
     // The root child of that element name, created empty and appended when missing.
     UINode* findSection(std::string_view name);
-    UINode* findNamedNode(std::string_view section, std::string_view name);
+    // Lookups never add sections, so they leave the tree as it is while callers walk it.
+    UINode* findNamedNode(std::string_view section, std::string_view name) const;
     // The first root child "template" of that name; templates are not one section.
     UINode* findTemplate(std::string_view name) const;
 
@@ -92,6 +94,8 @@ protected:
 private:
     std::optional<std::string> readDocument() const;
     void addBuiltInEntries();
+    UINode* existingSection(std::string_view name) const;
+    std::span<const Shared<UINode>> entries(std::string_view section) const;
     void writeResourceScript(std::ostream& out);
 
     ResourceRef resource_;

@@ -174,6 +174,12 @@ TEST(UIDescriptionReader, SectionsAndCustomAttributesAreCreatedOnRequest) {
     UIAttributes* created = d->customAttributes("other", true);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(d->customAttributes("other", false), created);
+    // Lookups leave the tree alone, so a caller may look up while walking it.
+    std::size_t sections = d->rootNode()->children().size();
+    EXPECT_EQ(d->lookupBitmap("b"), nullptr);
+    EXPECT_EQ(d->lookupTag("t"), -1);
+    EXPECT_EQ(d->tagName(3), "");
+    EXPECT_EQ(d->rootNode()->children().size(), sections);
     UINode* section = d->findSection("bitmaps");
     EXPECT_EQ(d->findSection("bitmaps"), section);
     EXPECT_TRUE(section->children().empty());
