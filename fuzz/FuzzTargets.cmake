@@ -4,7 +4,7 @@
 set(KYT_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KYT_FUZZ_TARGETS
     tarsk-state tarsk-events ostrel-events tarsk-parameters ostrel-parameters ostrel-text-entry
-    midi-file)
+    midi-file ui-description)
 
 set(KYT_FUZZ_tarsk-state TarskStateHarness.cpp tarsk)
 set(KYT_FUZZ_tarsk-events TarskEventsHarness.cpp tarsk)
@@ -13,6 +13,7 @@ set(KYT_FUZZ_tarsk-parameters TarskParametersHarness.cpp tarsk)
 set(KYT_FUZZ_ostrel-parameters OstrelParametersHarness.cpp ostrel)
 set(KYT_FUZZ_ostrel-text-entry OstrelTextEntryHarness.cpp ostrel)
 set(KYT_FUZZ_midi-file MidiFileHarness.cpp midifile)
+set(KYT_FUZZ_ui-description UIDescriptionHarness.cpp uidescription)
 
 # kyt_fuzz_harness(<executable> <target>): adds the target's harness to the executable and links
 # what it drives; an instrument with the resources its deliverable carries.
@@ -27,6 +28,8 @@ function(kyt_fuzz_harness executable target)
     elseif(subject STREQUAL "ostrel")
         target_link_libraries(${executable} PRIVATE bass-editor)
         kyt_embed_resources(${executable})
+    elseif(subject STREQUAL "uidescription")
+        target_link_libraries(${executable} PRIVATE kytgui-uidescription)
     else()
         target_link_libraries(${executable} PRIVATE event-schedule)
     endif()

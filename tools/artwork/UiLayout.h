@@ -26,8 +26,8 @@ struct UiView {
 
 class UiLayout {
 public:
-    // Parses a document; throws std::runtime_error with the reason when it is not a UI
-    // description, the template is missing, or a position cannot be read.
+    // Parses a document with the toolkit's reader; throws std::runtime_error with the reason
+    // when the reader refuses it, the template is missing, or a position cannot be read.
     static UiLayout parse(std::string_view document, std::string_view templateName = "view");
     static UiLayout load(const std::string& path, std::string_view templateName = "view");
 
