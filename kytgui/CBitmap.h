@@ -33,8 +33,8 @@ public:
 
     // Copies the region of the image that starts at sourceOffset and has the destination's
     // size into destination, with the image's alpha times alpha (1 = as stored).
-    void drawInto(CDrawContext& context, const ViewRect& destination, ViewPoint sourceOffset = {},
-                  float alpha = 1) const;
+    virtual void drawInto(CDrawContext& context, const ViewRect& destination,
+                          ViewPoint sourceOffset = {}, float alpha = 1) const;
 
     bool isClass(std::string_view name) const override {
         return name == "CBitmap" || CBaseObject::isClass(name);

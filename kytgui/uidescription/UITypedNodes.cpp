@@ -1,6 +1,7 @@
 // Building and caching what the section entries of a UI description stand for.
 #include "kytgui/uidescription/UITypedNodes.h"
 
+#include "kytgui/CNinePartTiledBitmap.h"
 #include "kytgui/FontCache.h"
 #include "kytgui/uidescription/UIValues.h"
 
@@ -13,9 +14,12 @@ CBitmap* UIBitmapNode::bitmap() {
         const std::string* path = attributes().get("path");
         if (!path || path->empty())
             return nullptr;
-        // Nine-part tiling ("nineparttiled-offsets") has no drawing in the toolkit; the
-        // offsets stay in the attributes so they are written back.
-        bitmap_ = Shared<CBitmap>::adopt(new CBitmap(ResourceRef(*path)));
+        const std::string* offsets = attributes().get("nineparttiled-offsets");
+        const std::optional<ViewRect> parts =
+            offsets ? UIValues::parseRect(*offsets) : std::nullopt;
+        bitmap_ =
+            Shared<CBitmap>::adopt(parts ? new CNinePartTiledBitmap(ResourceRef(*path), *parts)
+                                         : new CBitmap(ResourceRef(*path)));
     }
     return bitmap_.get();
 }

@@ -1,6 +1,7 @@
 // Bitmaps from the module's resources: lookup in any case, decoding, drawing with alpha.
 #include "kytgui/CBitmap.h"
 #include "kytgui/CDrawContext.h"
+#include "kytgui/CNinePartTiledBitmap.h"
 #include "kytgui/ImageDecoder.h"
 #include "kytgui/Shared.h"
 #include "resources/ResourceLookup.h"
@@ -128,6 +129,30 @@ TEST(Bitmap, EmptyBitmapDrawsNothing) {
         missing->drawInto(context, {0, 0, 2, 2});
     }
     EXPECT_EQ(canvas.at(0, 0), (Pixel{0, 0, 0, 255}));
+}
+
+// A 4 x 4 image of distinct pixels with one-pixel edges, laid out over 6 x 7: corners as they
+// are, the two-pixel edges and centre repeated (a scaled image would double pixels instead).
+TEST(Bitmap, NinePartTiledKeepsCornersAndRepeatsEdgesAndCentre) {
+    auto bitmap = Shared<CNinePartTiledBitmap>::adopt(
+        new CNinePartTiledBitmap(ResourceRef("nine-parts.png"), {1, 1, 1, 1}));
+    ASSERT_EQ(bitmap->width(), 4);
+    Canvas canvas(8, 9);
+    {
+        CDrawContext context(canvas.cairo.get());
+        bitmap->drawInto(context, {1, 1, 7, 8}, {2, 2}); // the offset does not matter
+    }
+    const auto source = [](int d, int size) {
+        return d == 0 ? 0 : d == size - 1 ? 3 : 1 + (d - 1) % 2;
+    };
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(canvas.at(1 + x, 1 + y), pixelAt(bitmap->image(), source(x, 6), source(y, 7)))
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(canvas.at(0, 0), (Pixel{0, 0, 0, 255})) << "nothing outside the destination";
+    EXPECT_EQ(canvas.at(7, 8), (Pixel{0, 0, 0, 255}));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Reading descriptions: element rules, refusals, hostile documents, built-in entries and the
 // lookups by name.
+#include "kytgui/CNinePartTiledBitmap.h"
+#include "kytgui/CView.h"
 #include "kytgui/uidescription/UIDescription.h"
 #include "kytgui/uidescription/UIDescriptionParser.h"
-#include "kytgui/CView.h"
 #include "kytgui/uidescription/UITypedNodes.h"
 #include "tests/kytgui/uidescription/UIDescriptionTestSupport.h"
 
@@ -57,8 +58,7 @@ TEST(UIDescriptionReader, RefusesHostileDocumentsWithoutCrashing) {
     for (int i = 0; i < 5000; ++i)
         deep += "<view>";
     std::string huge = documentWith("<custom><attributes name=\"" +
-                                    std::string(kMaxUIAttributeLength + 1, 'x') +
-                                    "\"/></custom>");
+                                    std::string(kMaxUIAttributeLength + 1, 'x') + "\"/></custom>");
     std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE kytgui-ui-description ["
                          "<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                          "<kytgui-ui-description><custom><attributes name=\"&b;\"/></custom>"
@@ -103,12 +103,12 @@ TEST(UIDescriptionReader, AddsBuiltInColoursAndFontsMarkedBuiltIn) {
 }
 
 TEST(UIDescriptionReader, ColoursApplyChannelsThenRgbThenRgba) {
-    auto d = descriptionOf(documentWith(
-        "<colors><color name=\"plain\"/>"
-        "<color name=\"channels\" red=\"10\" green=\"20\" blue=\"30\" alpha=\"40\"/>"
-        "<color name=\"rgb\" red=\"10\" alpha=\"40\" rgb=\"#112233\"/>"
-        "<color name=\"rgba\" rgb=\"#112233\" rgba=\"#44556677\"/>"
-        "<color name=\"#00ff00\" rgb=\"#0000ff\"/></colors>"));
+    auto d = descriptionOf(
+        documentWith("<colors><color name=\"plain\"/>"
+                     "<color name=\"channels\" red=\"10\" green=\"20\" blue=\"30\" alpha=\"40\"/>"
+                     "<color name=\"rgb\" red=\"10\" alpha=\"40\" rgb=\"#112233\"/>"
+                     "<color name=\"rgba\" rgb=\"#112233\" rgba=\"#44556677\"/>"
+                     "<color name=\"#00ff00\" rgb=\"#0000ff\"/></colors>"));
     ASSERT_TRUE(d->parseDescription());
     const struct {
         const char* name;
@@ -188,8 +188,13 @@ TEST(UIDescriptionReader, SectionsAndCustomAttributesAreCreatedOnRequest) {
 TEST(UIDescriptionReader, BitmapsComeFromResourcesByPathAndAreCached) {
     auto d = descriptionOf(documentWith(
         "<bitmaps><bitmap name=\"strip\" path=\"strip1140.png\"/>"
-        "<bitmap name=\"gone\" path=\"missing.png\"/><bitmap name=\"pathless\"/></bitmaps>"));
+        "<bitmap name=\"gone\" path=\"missing.png\"/><bitmap name=\"pathless\"/>"
+        "<bitmap name=\"frame\" path=\"strip1140.png\" nineparttiled-offsets=\"1, 2, 3, 4\"/>"
+        "</bitmaps>"));
     ASSERT_TRUE(d->parseDescription());
+    auto* frame = dynamic_cast<CNinePartTiledBitmap*>(d->lookupBitmap("frame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->offsets(), (ViewRect{1, 2, 3, 4}));
     CBitmap* strip = d->lookupBitmap("strip");
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->height(), 1140);
