@@ -2,8 +2,6 @@
 // feedback from the last stage limited to +-1 so that self-oscillation stays bounded.
 #pragma once
 
-#include "synth/FourPoleControl.h"
-
 #include <algorithm>
 
 namespace Halvern {
@@ -32,10 +30,30 @@ public:
         tap_ = 0.0;
     }
 
+    // The cutoff control value as the stages use it.
+    static float clampCutoff(float u) { return std::clamp(u, 0.0f, 1.0f); }
+
+    // Feedback amount for a clamped u: 4.5 k at u = 0, 1.125 k - 0.19963 at u = 1, never below 0
+    // (so low resonance has no feedback at all at high cutoffs).
+    float feedbackAmount(float u) const {
+        const float f = u * 0.7246377f;
+        const float f5 = f * f * f * f * f;
+        const auto fb = static_cast<float>(k_ * 4.5 * (1.5 / (u + 1.0) - 0.5) - f5);
+        return fb < 0.0f ? 0.0f : fb;
+    }
+
     // The control for a cutoff control value u. u <= 0 holds every stage; u >= 1 saturates.
     Control control(float u) const {
-        const auto c = fourPoleControl<ScalarControlArithmetic>(u, k_);
-        return {c.a, c.b, c.fb};
+        u = clampCutoff(u);
+        return control(u, feedbackAmount(u));
+    }
+
+    // The control for a clamped u and its feedback amount, computed ahead (a render path that
+    // computes them several frames at a time).
+    static Control control(float u, float fb) {
+        const auto a = static_cast<float>(1.0 - u * 2.0 * 0.7);
+        const auto b = static_cast<float>((1.0 - a) * 0.7692308);
+        return {a, b, fb};
     }
 
     // One frame.

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "synth/FourLanes.h"
-#include "synth/FourPoleControl.h"
 #include "synth/FourPoleFilter.h"
 #include "synth/PellVoiceFrames.h"
 
@@ -37,9 +36,16 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
     const Value outputLeft = Lanes::splat(static_cast<float>(controls.outputLeft));
     const Value outputRight = Lanes::splat(static_cast<float>(controls.outputRight));
     const Value ampConstant = Lanes::splat(controls.ampEnvConstant);
+    const Value zero = Lanes::splat(0.0f);
+    const Value one = Lanes::splat(1.0f);
+    const Value half = Lanes::splat(0.5f);
+    const Value oneAndHalf = Lanes::splat(1.5f);
+    const Value fScale = Lanes::splat(0.7246377f);
+    const Value aScale = Lanes::splat(1.4f);
+    const Value bScale = Lanes::splat(0.7692308f);
     const Value cutoff = Lanes::splat(controls.cutoff);
     const Value modulationDepth = Lanes::splat(static_cast<float>(controls.filterModDepth));
-    const LaneNumber<Lanes> resonance(filter.resonance());
+    const Value feedbackScale = Lanes::splat(4.5f * static_cast<float>(filter.resonance()));
 
     // What the filter takes for four frames: the mixer's signal and the coefficients of each
     // frame's control value u, whose feedback amount costs a division and a fifth power per group
@@ -51,10 +57,16 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
         alignas(16) double fb[4];
     };
     const auto groupControls = [&](GroupInputs& in, Value u) {
-        const auto c = fourPoleControl<LaneControlArithmetic<Lanes>>(u, resonance);
-        Lanes::storeDoubles(in.fb, c.fb.value);
-        Lanes::storeDoubles(in.a, c.a.value);
-        Lanes::storeDoubles(in.b, c.b.value);
+        const Value v = Lanes::min(Lanes::max(u, zero), one);
+        const Value f = Lanes::mul(v, fScale);
+        const Value f2 = Lanes::mul(f, f);
+        const Value f5 = Lanes::mul(Lanes::mul(f2, f2), f);
+        const Value shape = Lanes::sub(Lanes::div(oneAndHalf, Lanes::add(v, one)), half);
+        Lanes::storeDoubles(in.fb,
+                            Lanes::max(Lanes::sub(Lanes::mul(feedbackScale, shape), f5), zero));
+        const Value stageA = Lanes::sub(one, Lanes::mul(v, aScale));
+        Lanes::storeDoubles(in.a, stageA);
+        Lanes::storeDoubles(in.b, Lanes::mul(Lanes::sub(one, stageA), bScale));
     };
     const auto filterEnvAt = [&](std::int32_t i) {
         return FilterEnvBuffered ? Lanes::load(controls.filterEnv + i)

@@ -1,13 +1,11 @@
 // Voice filters: resonance mapping, gain at zero frequency, frozen and saturated cutoffs, the
-// 4-pole feedback amount, its control in both arithmetics and its bounded tap.
+// 4-pole feedback amount and its bounded tap.
 #include "synth/VoiceFilter.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <vector>
 
 namespace Halvern {
@@ -63,7 +61,7 @@ TEST(VoiceFilter, GainAtZeroFrequency) {
             for (int i = 0; i < 20000; ++i) {
                 y = filter.filter4Pole(0.5, u);
             }
-            const double fb = filter.fourPole().control(u).fb;
+            const double fb = filter.fourPole().feedbackAmount(u);
             EXPECT_NEAR(y, 0.5 / (1.0 + fb), 1e-5) << "4-pole, resonance " << r << ", u " << u;
         }
     }
@@ -120,7 +118,7 @@ TEST(VoiceFilter, FourPoleFeedbackAmount) {
     for (const auto& c : cases) {
         FourPoleFilter filter;
         filter.setResonance(c.k);
-        EXPECT_NEAR(filter.control(c.u).fb, c.fb, 1e-5) << c.k << ", u " << c.u;
+        EXPECT_NEAR(filter.feedbackAmount(c.u), c.fb, 1e-5) << c.k << ", u " << c.u;
     }
 }
 
@@ -128,7 +126,7 @@ TEST(VoiceFilter, FullScaleInputKeepsTheFeedbackTapWithinOne) {
     for (const float u : {0.02f, 0.2f, 0.6f, 1.0f}) {
         FourPoleFilter filter;
         filter.setResonance(1.0);
-        const auto fb = static_cast<float>(filter.control(u).fb);
+        const float fb = filter.feedbackAmount(u);
         float largestTap = 0.0f;
         for (int i = 0; i < 40000; ++i) {
             const double input = (i / 50) % 2 == 0 ? 1.0 : -1.0;
@@ -139,35 +137,6 @@ TEST(VoiceFilter, FullScaleInputKeepsTheFeedbackTapWithinOne) {
         }
         if (u < 0.5f) {
             EXPECT_EQ(largestTap, 1.0f) << "u " << u << ": the limit never came into play";
-        }
-    }
-}
-
-// The grouped render path computes the 4-pole control four frames at a time in single
-// precision: the scalar path's control up to rounding, lane by lane, clamping included.
-TEST(VoiceFilter, GroupedFourPoleControlMatchesTheScalarOne) {
-    const float groups[][4] = {
-        {-0.5f, 0.0f, 0.05f, 0.3f}, {0.5f, 0.714f, 0.9f, 1.0f}, {1.2f, 7.0f, 0.2f, 0.6f}};
-    for (const double k : {0.0, 0.3, 1.0}) {
-        FourPoleFilter filter;
-        filter.setResonance(k);
-        for (const auto& u : groups) {
-            alignas(16) float lanes[4];
-            std::copy(std::begin(u), std::end(u), lanes);
-            const auto grouped = fourPoleControl<LaneControlArithmetic<NativeLanes>>(
-                NativeLanes::load(lanes), LaneNumber<NativeLanes>(k));
-            alignas(16) double a[4];
-            alignas(16) double b[4];
-            alignas(16) double fb[4];
-            NativeLanes::storeDoubles(a, grouped.a.value);
-            NativeLanes::storeDoubles(b, grouped.b.value);
-            NativeLanes::storeDoubles(fb, grouped.fb.value);
-            for (int j = 0; j < 4; ++j) {
-                const FourPoleFilter::Control scalar = filter.control(u[j]);
-                EXPECT_NEAR(a[j], scalar.a, 1e-6) << "k " << k << ", u " << u[j];
-                EXPECT_NEAR(b[j], scalar.b, 1e-6) << "k " << k << ", u " << u[j];
-                EXPECT_NEAR(fb[j], scalar.fb, 4e-6) << "k " << k << ", u " << u[j];
-            }
         }
     }
 }
