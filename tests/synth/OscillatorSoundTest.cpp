@@ -1,7 +1,7 @@
 // The oscillators as a listener hears them: no aliasing while vibrato, bend or glide move the
 // pitch, no step where a note crosses from one table version to the next, every harmonic that
 // fits below half the sample rate, and no aliasing from any wave on a steady note.
-#include "tests/synth/Spectrum.h"
+#include "tests/synth/FrequencyAnalysis.h"
 #include "tests/synth/TarskHost.h"
 
 #include <algorithm>

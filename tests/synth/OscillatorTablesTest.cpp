@@ -2,7 +2,7 @@
 // sine, the bounds kept for reading a stretch of a table, and which table an oscillator gets
 // for its pitch.
 #include "synth/OscillatorTables.h"
-#include "tests/synth/Spectrum.h"
+#include "tests/synth/FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 
