@@ -27,11 +27,17 @@ struct StepCommand {
 };
 
 constexpr StepCommand kStepCommands[] = {
-    {ParameterId::currentChannel, 15, 1, true},   {ParameterId::currentChannel, 15, 1, false},
-    {ParameterId::channelOutput, 3, 1, true},     {ParameterId::channelOutput, 3, 1, false},
-    {ParameterId::channelProgram, 127, 1, true},  {ParameterId::channelProgram, 127, 1, false},
-    {ParameterId::channelProgram, 127, 10, true}, {ParameterId::channelProgram, 127, 10, false},
-    {ParameterId::maxVoices, 64, 1, true},        {ParameterId::maxVoices, 64, 1, false},
+    {ParameterId::currentChannel, 15, 1, true},
+    {ParameterId::currentChannel, 15, 1, false},
+    {ParameterId::channelOutput, 3, 1, true},
+    {ParameterId::channelOutput, 3, 1, false},
+    {ParameterId::channelProgram, 127, 1, true},
+    {ParameterId::channelProgram, 127, 1, false},
+    {ParameterId::channelProgram, 127, 10, true},
+    {ParameterId::channelProgram, 127, 10, false},
+    // The voice limit shows 64 numbers, 63 steps apart.
+    {ParameterId::maxVoices, 63, 1, true},
+    {ParameterId::maxVoices, 63, 1, false},
 };
 
 // The shown range of each numeric display: channel, output pair, program, voice limit.
