@@ -8,8 +8,9 @@ namespace KYTGUI::Test {
 
 class XvfbServer {
 public:
-    // Starts Xvfb and waits until it announces its display number.
-    XvfbServer();
+    // Starts Xvfb with one screen of that size ("WIDTHxHEIGHTxDEPTH") and waits until it
+    // announces its display number.
+    explicit XvfbServer(const std::string& screen = "640x480x24");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
