@@ -83,7 +83,7 @@ public:
     // Opens offscreen; the probe fills the left half of the 200 x 100 frame.
     bool openEditor(void* parent) noexcept override {
         AEffEditor::openEditor(parent);
-        frame_ = new CFrame({0, 0, 200, 100}, parent, this, KYTGUI::createPlatformWindow);
+        frame_ = new CFrame({0, 0, 200, 100}, parent, this, windowFactory());
         probe = new Probe({0, 0, 100, 100});
         frame_->addChild(probe);
         return true;
