@@ -100,7 +100,7 @@ bool PellEditor::openEditor(void* parent) noexcept {
         closeEditor();
         return false;
     }
-    frame_ = new CFrame(root->viewRect(), parent, this, createPlatformWindow);
+    frame_ = new CFrame(root->viewRect(), parent, this, windowFactory());
     frame_->addChild(root);
     if (!frame_->platformWindow()) {
         closeEditor();
