@@ -223,6 +223,28 @@ TEST_F(TarskEditor, DigitsAreCopiedFromTheStripWithLeadingZeros) {
                     << "digit " << position << " at " << x << "," << y;
 }
 
+TEST_F(TarskEditor, BothHotSpotsShowTheAboutPictureUntilItIsClicked) {
+    std::uint64_t now = 0;
+    frame().setClock([&now] { return now; });
+    for (const ViewPoint spot : {ViewPoint{40, 8}, ViewPoint{720, 8}}) {
+        click(spot);
+        CView* about = frame().modalView();
+        ASSERT_NE(about, nullptr) << spot.x;
+        EXPECT_EQ(about->viewRect(), frame().viewRect());
+        now += 1000; // the fade in is over
+        idle();
+        idle();
+        cairo_surface_t* picture = about->backgroundBitmap()->image();
+        for (const ViewPoint p : {ViewPoint{100, 100}, ViewPoint{400, 200}, ViewPoint{700, 300}})
+            EXPECT_EQ(KYTGUI::Test::pixelAt(window().backingImage(), int(p.x), int(p.y)),
+                      KYTGUI::Test::pixelAt(picture, int(p.x), int(p.y)));
+        click({400, 200});
+        now += 1000;
+        idle();
+        EXPECT_EQ(frame().modalView(), nullptr) << "closed by a click";
+    }
+}
+
 TEST_F(TarskEditor, VersionLabelAndVectorSwitchShowWhatTheEditorSays) {
     EXPECT_EQ(dynamic_cast<CTextLabel&>(control(PellEditor::kVersionLabel)).text(), "2.0.0.34");
     CControl& box = control(PellEditor::kVectorSwitch);
