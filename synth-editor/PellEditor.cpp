@@ -58,6 +58,12 @@ constexpr std::int32_t kLastProgram = 127;
 // Controls below this tag show a synthesizer value.
 constexpr std::int32_t kValueTagEnd = ParameterId::maxVoices + 1;
 
+// Copy, paste and compare have no value to show: their buttons show whether they are held, and
+// a reload while one is held would lose the press it reports on release.
+constexpr bool isCommand(std::int32_t tag) {
+    return tag >= ParameterId::copy && tag <= ParameterId::compare;
+}
+
 } // namespace
 
 PellEditor::PellEditor(Pell* effect) noexcept : AEffGUIEditor(effect), synth(effect) {
@@ -148,7 +154,7 @@ void PellEditor::idleEditor() noexcept {
 
 void PellEditor::reloadControls() {
     for (const Shared<CControl>& c : controls)
-        if (c->tag() < kValueTagEnd)
+        if (c->tag() < kValueTagEnd && !isCommand(c->tag()))
             c->assignValue(synth->editorValue(c->tag()));
     showProgramName();
     if (synth->takeProgramNamesChanged())

@@ -133,7 +133,11 @@ TEST_F(TarskEditor, ACommandButtonActsOnItsPressOnly) {
 
 TEST_F(TarskEditor, CopyAndPasteCarryASoundToAnotherChannel) {
     host.automate(0, ParameterId::q, 0.3f);
-    click(centreOf(ParameterId::copy));
+    // Held while a controller arrives and the editor reloads its controls.
+    frame().onMouseDown(centreOf(ParameterId::copy), kLeftButton);
+    host.midi(0xB0, 7, 90);
+    idle();
+    frame().onMouseUp(centreOf(ParameterId::copy), 0);
     click(centreOf(PellEditor::kChannelUp));
     EXPECT_EQ(host.channel(), 2);
     click(centreOf(ParameterId::paste));
