@@ -178,7 +178,7 @@ void PellEditor::rebuildProgramMenu() {
     for (std::int32_t program = 0; program <= kLastProgram; ++program) {
         char name[kProgramNameSize + 1] = {};
         (void)synth->copyProgramNameAt(-1, program, name);
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%3d ", program + 1);
         programMenu->addEntry(std::string(number) + name);
     }
