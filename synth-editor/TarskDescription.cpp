@@ -1,6 +1,8 @@
 // Sharing the parsed description among the editors of the process.
 #include "synth-editor/TarskDescription.h"
 
+#include "kytgui/uidescription/UIViewFactory.h"
+
 #include <new>
 
 namespace Halvern {
@@ -29,7 +31,11 @@ TarskDescription::TarskDescription() noexcept {
     }
     KYTGUI::UIDescription* fresh = nullptr;
     try {
-        fresh = new KYTGUI::UIDescription(KYTGUI::ResourceRef(kResourceName));
+        // A factory of its own, released with the description: the process-wide default one
+        // outlives the module, so a host that unloads the plug-in would lose it.
+        const auto factory =
+            KYTGUI::Shared<KYTGUI::UIViewFactory>::adopt(new KYTGUI::UIViewFactory);
+        fresh = new KYTGUI::UIDescription(KYTGUI::ResourceRef(kResourceName), factory.get());
         (void)fresh->parseDescription();
     } catch (const std::bad_alloc&) {
         if (fresh)
