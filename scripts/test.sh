@@ -36,12 +36,13 @@ KYT_BUILD_DIR=build-sanitize scripts/build.sh -DKYT_SANITIZE=address,undefined \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
 
-# The guard tests: the audio thread plays while the interface thread cuts and rebuilds voices.
-threaded_tests=(synth-guard-stress-test voicer-test bass-test)
+# The guard tests: the audio thread plays while the interface thread cuts and rebuilds voices,
+# or writes parameters while the bass editor opens, draws and closes.
+threaded_tests=(synth-guard-stress-test voicer-test bass-test bass-editor-thread-test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYT_WERROR=ON \
     -DKYT_SANITIZE=thread -DKYT_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan --target "${threaded_tests[@]}"
 ctest --test-dir build-tsan --output-on-failure --no-tests=error \
-    -R '^(VoiceGuard|VoiceGuardStress|Excitation|VaString)\.'
+    -R '^(VoiceGuard|VoiceGuardStress|Excitation|VaString|EditorHandOver)\.'
 
 echo "sanitizer runs took $((SECONDS - started)) s"
