@@ -1,7 +1,9 @@
 // A plug-in whose editor draws shapes of known colours, so that a screenshot of kyt's window
-// can be checked pixel by pixel: a blue background, a red square and a green disc. Switches
-// make the variants whose editor refuses to open and whose editor grows on its first idle.
-// With KYT_TEST_TRACE set it appends its lifecycle requests to that file, one per line.
+// can be checked pixel by pixel: a blue background, a red square and a green disc. A click on
+// the square sets its one parameter, "Level", to how far right the click was, as one edit the
+// host is told of; its state block is that value. Switches make the variants whose editor
+// refuses to open and whose editor grows on its first idle. With KYT_TEST_TRACE set it appends
+// its lifecycle requests to that file, one per line.
 #include "host/AudioEffectX.h"
 #include "host/PluginEntry.h"
 #include "kytgui/CDrawContext.h"
@@ -12,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <new>
 
 #ifndef KYT_TEST_EDITOR_REFUSES
@@ -45,7 +49,17 @@ ViewRect toolkitRect(Box box) {
 
 class ShapesView : public CView {
 public:
-    using CView::CView;
+    using Click = std::function<void(float)>;
+    ShapesView(const ViewRect& size, Click onSquare)
+        : CView(size), onSquare_(std::move(onSquare)) {}
+
+    std::int32_t handleMouseDown(ViewPoint where, ButtonState) override {
+        const ViewRect square = toolkitRect(kSquare);
+        if (!square.contains(where))
+            return kMouseNotHandled;
+        onSquare_(static_cast<float>((where.x - square.left) / square.width()));
+        return kMouseHandled;
+    }
 
     void drawView(CDrawContext& context) override {
         context.setFillColor(toolkitColor(kBackground));
@@ -55,6 +69,9 @@ public:
         context.setFillColor(toolkitColor(kDiscColor));
         context.drawEllipse(toolkitRect(kDiscBounds), DrawStyle::filled);
     }
+
+private:
+    Click onSquare_;
 };
 
 class ShapesEditor : public AEffGUIEditor {
@@ -76,7 +93,11 @@ public:
             frame_ = nullptr;
             return false;
         }
-        shapes_ = new ShapesView(frame_->viewRect());
+        shapes_ = new ShapesView(frame_->viewRect(), [this](float level) {
+            beginParameterEdit(0);
+            effect()->writeParameterAndNotify(0, level);
+            endParameterEdit(0);
+        });
         frame_->addChild(shapes_);
         grown_ = false;
         trace("editor open");
@@ -106,10 +127,30 @@ private:
 
 class ShapesEffect : public AudioEffectX {
 public:
-    explicit ShapesEffect(HostCallback callback) : AudioEffectX(callback, 1, 0) {
+    explicit ShapesEffect(HostCallback callback) : AudioEffectX(callback, 1, 1) {
         assignOutputCount(2);
         declareInstrument(true);
+        declareStateBlocks(true);
         new (std::nothrow) ShapesEditor(this);
+    }
+
+    void writeParameter(std::int32_t index, float value) noexcept override {
+        if (index == 0)
+            level_ = value;
+    }
+    float readParameter(std::int32_t index) noexcept override { return index == 0 ? level_ : 0; }
+    void copyParameterTitle(std::int32_t index, char* text) noexcept override {
+        std::snprintf(text, kParameterTextSize, "%s", index == 0 ? "Level" : "");
+    }
+    std::int32_t exportStateBlock(void** data, bool) noexcept override {
+        *data = &level_;
+        return sizeof level_;
+    }
+    std::int32_t importStateBlock(void* data, std::int32_t bytes, bool) noexcept override {
+        if (bytes != sizeof level_)
+            return 0;
+        std::memcpy(&level_, data, sizeof level_);
+        return bytes;
     }
 
     void renderReplacing(float**, float** outputs, std::int32_t frames) noexcept override {
@@ -127,6 +168,9 @@ public:
         AudioEffectX::activateAudio();
     }
     void deactivateAudio() noexcept override { trace("audio off"); }
+
+private:
+    float level_ = 0.5f;
 };
 
 } // namespace

@@ -1,207 +1,18 @@
 // kyt editor against real X11 windows on a private Xvfb: what the screenshot shows, how each
-// failure is reported, and that closing the window or SIGTERM ends kyt cleanly.
-// GoogleTest (through KytFixture.h) before Xlib, whose macros (None, Bool) would break it.
-#include "tests/kyt/EditorTestShapes.h"
-#include "tests/kyt/KytFixture.h"
-#include "tests/kytgui/XvfbServer.h"
+// failure is reported, that closing the window or SIGTERM ends kyt cleanly, and what --watch,
+// --state and --save-state do.
+#include "tests/kyt/KytEditorSession.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <cairo.h>
 
-#include <chrono>
-#include <csignal>
-#include <memory>
-#include <poll.h>
-#include <spawn.h>
-#include <thread>
-
-extern char** environ;
+#include <cstring>
 
 namespace kyttest {
 namespace {
 
 using namespace kyteditortest;
-using KYTGUI::Test::XvfbServer;
-using namespace std::chrono_literals;
 
-// kyt running in the background, for the tests that end it from outside. Killed by its
-// process id if a test leaves it running.
-class KytChild {
-public:
-    KytChild(const std::vector<std::string>& args, const std::vector<std::string>& env,
-             const std::string& errPath) {
-        std::vector<std::string> strings{KYT_BINARY};
-        strings.insert(strings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& s : strings)
-            argv.push_back(s.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environment(env);
-        for (char** e = environ; *e; ++e)
-            environment.emplace_back(*e); // the first of a name wins, so env overrides
-        std::vector<char*> envp;
-        for (std::string& s : environment)
-            envp.push_back(s.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, KYT_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~KytChild() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    KytChild(const KytChild&) = delete;
-    KytChild& operator=(const KytChild&) = delete;
-
-    pid_t pid() const { return pid_; }
-    bool running() {
-        if (pid_ <= 0)
-            return false;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_)
-            return true;
-        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        pid_ = -1;
-        return false;
-    }
-    // The exit status, or -1 when kyt was ended by a signal or did not end within limit.
-    int waitForExit(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
-        return running() ? -1 : exitStatus_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int exitStatus_ = -1;
-};
-
-class KytEditorTest : public KytTest {
-protected:
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        KytTest::SetUp();
-        if (server->display().empty())
-            GTEST_SKIP() << "Xvfb could not be started";
-        display = XOpenDisplay(server->display().c_str());
-        ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override {
-        if (display)
-            XCloseDisplay(display);
-        KytTest::TearDown();
-    }
-
-    std::string displayVariable() const { return "DISPLAY=" + server->display(); }
-
-    // Waits for a top-level window with this title to be shown, while child runs.
-    Window waitForWindow(const char* title, KytChild& child) {
-        const Window root = DefaultRootWindow(display);
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (child.running() && std::chrono::steady_clock::now() < deadline) {
-            if (const Window found = shownWindowTitled(root, title))
-                return found;
-            // Woken by the next window that appears or changes.
-            pollfd connection{ConnectionNumber(display), POLLIN, 0};
-            ::poll(&connection, 1, 50);
-            while (XPending(display) > 0) {
-                XEvent event;
-                XNextEvent(display, &event);
-            }
-        }
-        return 0;
-    }
-
-    Window shownWindowTitled(Window root, const char* title) {
-        XSelectInput(display, root, SubstructureNotifyMask);
-        Window rootReturn = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes{};
-                if (XFetchName(display, children[i], &name) && name) {
-                    if (std::string(name) == title &&
-                        XGetWindowAttributes(display, children[i], &attributes) &&
-                        attributes.map_state == IsViewable)
-                        found = children[i];
-                    XFree(name);
-                }
-            }
-            XFree(children);
-        }
-        return found;
-    }
-
-    // Waits until window has been given this size, while child runs.
-    bool waitForSize(Window window, Size size, KytChild& child) {
-        XSelectInput(display, window, StructureNotifyMask);
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (child.running() && std::chrono::steady_clock::now() < deadline) {
-            XWindowAttributes attributes{};
-            if (!XGetWindowAttributes(display, window, &attributes))
-                return false;
-            if (attributes.width == size.width && attributes.height == size.height)
-                return true;
-            pollfd connection{ConnectionNumber(display), POLLIN, 0};
-            ::poll(&connection, 1, 50);
-            while (XPending(display) > 0) {
-                XEvent event;
-                XNextEvent(display, &event);
-            }
-        }
-        return false;
-    }
-
-    void sendDeleteWindow(Window window) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] =
-            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XFlush(display);
-    }
-
-    static XvfbServer* server;
-    Display* display = nullptr;
-};
-
-XvfbServer* KytEditorTest::server = nullptr;
-
-using Png = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-Png readPng(const std::string& path) {
-    return Png(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
-}
-
-Color pixelAt(cairo_surface_t* image, int x, int y) {
-    cairo_surface_flush(image);
-    const unsigned char* row =
-        cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-    const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
-    return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-            static_cast<std::uint8_t>(pixel)};
-}
+class KytEditorTest : public KytEditorSession {};
 
 std::string colorText(Color c) {
     char text[16];
@@ -308,6 +119,64 @@ TEST_F(KytEditorTest, EditorResizeRequestResizesTheWindowAndItsSizeHints) {
     EXPECT_EQ(hints.max_height, kGrownSize.height);
     sendDeleteWindow(window);
     EXPECT_EQ(child.waitForExit(10s), 0) << readWhole(path("err.txt"));
+}
+
+// Where a click on the test editor's square sets Level to level.
+int squareX(float level) {
+    return kSquare.left + static_cast<int>(level * (kSquare.right - kSquare.left));
+}
+constexpr int kSquareMiddleY = (kSquare.top + kSquare.bottom) / 2;
+
+TEST_F(KytEditorTest, WatchPrintsEachReportedChangeAsItHappens) {
+    const std::string out = path("out.txt");
+    KytChild child({"editor", plugin("editor"), "--watch"}, {displayVariable()}, path("err.txt"),
+                   out);
+    const Window window = waitForWindow(kEffectName, child);
+    ASSERT_NE(window, 0UL) << readWhole(path("err.txt"));
+    click(window, squareX(0.8f), kSquareMiddleY);
+    // Printed while kyt still runs, not collected for the end.
+    ASSERT_TRUE(waitForText(out, "end 0 Level\n", child)) << readWhole(out);
+    click(window, squareX(0.2f), kSquareMiddleY);
+    ASSERT_TRUE(waitForText(out, "change 0 0.200000", child)) << readWhole(out);
+    sendDeleteWindow(window);
+    EXPECT_EQ(child.waitForExit(10s), 0) << readWhole(path("err.txt"));
+    EXPECT_EQ(
+        lines(readWhole(out)),
+        (std::vector<std::string>{"begin 0 Level", "change 0 0.800000 Level", "end 0 Level",
+                                  "begin 0 Level", "change 0 0.200000 Level", "end 0 Level"}));
+}
+
+TEST_F(KytEditorTest, SaveStateKeepsWhatTheEditorChanged) {
+    const float loaded = 0.25f;
+    const std::string file =
+        write("level.state", std::string(reinterpret_cast<const char*>(&loaded), sizeof loaded));
+    enum class Ending { closed, sigterm };
+    for (const Ending ending : {Ending::sigterm, Ending::closed}) {
+        SCOPED_TRACE(ending == Ending::closed ? "closed" : "SIGTERM");
+        // The file the state came from is where it goes back to.
+        KytChild child(
+            {"editor", plugin("editor"), "--state", file, "--save-state", file, "--watch"},
+            {displayVariable()}, path("err.txt"), path("out.txt"));
+        const Window window = waitForWindow(kEffectName, child);
+        ASSERT_NE(window, 0UL) << readWhole(path("err.txt"));
+        click(window, squareX(0.8f), kSquareMiddleY);
+        ASSERT_TRUE(waitForText(path("out.txt"), "end 0", child)) << readWhole(path("err.txt"));
+        if (ending == Ending::closed) {
+            sendDeleteWindow(window);
+            EXPECT_EQ(child.waitForExit(10s), 0) << readWhole(path("err.txt"));
+        } else {
+            ::kill(child.pid(), SIGTERM);
+            EXPECT_EQ(child.waitForExit(10s), 128 + SIGTERM);
+        }
+        const std::string saved = readWhole(file);
+        ASSERT_EQ(saved.size(), sizeof(float));
+        float level = 0;
+        std::memcpy(&level, saved.data(), sizeof level);
+        // Interrupted, kyt leaves the file as it was.
+        EXPECT_FLOAT_EQ(level, ending == Ending::closed ? 0.8f : loaded);
+        EXPECT_EQ(filesBesides({"song.mid", "level.state", "err.txt", "out.txt"}),
+                  std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -1,18 +1,26 @@
-// `kyt editor PLUGIN [--screenshot FILE --after MS]`: a plug-in's editor in a top-level X11
-// window, idled as a host idles it, until the window is closed or kyt is interrupted.
+// `kyt editor PLUGIN [--state FILE] [--save-state FILE] [--watch] [--screenshot FILE --after MS]`:
+// a plug-in's editor in a top-level X11 window, idled as a host idles it, until the window is
+// closed or kyt is interrupted.
+#include "tools/kyt/ChangeLog.h"
 #include "tools/kyt/CommandSet.h"
 #include "tools/kyt/HostWindow.h"
 #include "tools/kyt/Interrupt.h"
 #include "tools/kyt/KytError.h"
 #include "tools/kyt/OutputFile.h"
 #include "tools/kyt/PluginHost.h"
+#include "tools/kyt/StateBlock.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace kyt {
 namespace {
@@ -26,8 +34,34 @@ constexpr int kDefaultScreenshotDelay = 500; // ms
 struct EditorOptions {
     std::string plugin;
     std::string screenshot;
+    std::string state;
+    std::string saveState;
     int afterMs = kDefaultScreenshotDelay;
+    bool watch = false;
     bool quiet = false;
+};
+
+// The real standard output for --watch, while what the plug-in prints goes to standard error.
+class WatchOutput {
+public:
+    WatchOutput() {
+        std::fflush(stdout);
+        const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+        file_ = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (file_ == nullptr) {
+            if (fd >= 0)
+                ::close(fd);
+            throw KytError("cannot use standard output for --watch");
+        }
+    }
+    ~WatchOutput() { std::fclose(file_); }
+    WatchOutput(const WatchOutput&) = delete;
+    WatchOutput& operator=(const WatchOutput&) = delete;
+
+    [[nodiscard]] std::FILE* file() const { return file_; }
+
+private:
+    std::FILE* file_;
 };
 
 // Audio processing switched on (request 12) for as long as the editor session lasts.
@@ -98,29 +132,38 @@ Ending idleUntilEnd(PluginHost& host, HostWindow& window, std::optional<Clock::t
     }
 }
 
-void runEditor(const EditorOptions& options) {
-    const bool screenshot = !options.screenshot.empty();
-    if (screenshot)
-        refuseOverwritingInputs(options.screenshot, {&options.plugin});
-    PluginHost host(options.plugin, HostSettings{});
-    if (!host.hasFlag(kFlagHasEditor))
-        throw KytError(options.plugin + ": the plug-in has no editor");
-    HostWindow window;
-    host.open();
-    ActiveAudio audio(host);
+void checkOptions(const EditorOptions& options) {
+    if (options.watch && options.saveState == "-")
+        throw UsageError("--watch and --save-state - would both write to standard output");
+    if (options.state == "-" && options.saveState == "-")
+        throw UsageError("use a file for --state or --save-state: both cannot be standard streams");
+    if (!options.screenshot.empty())
+        refuseOverwritingInputs(options.screenshot,
+                                {&options.plugin, &options.state, &options.saveState});
+    // The state may be saved over the file it came from: it is read whole before the editor
+    // opens and replaced only once the new one is complete.
+    if (!options.saveState.empty())
+        refuseOverwritingInputs(options.saveState, {&options.plugin});
+}
+
+// Runs the editor until the window closes or the screenshot is due. Throws when kyt was
+// interrupted or the window closed before the screenshot.
+void showEditor(const EditorOptions& options, PluginHost& host, HostWindow& window) {
     const EditorSize size = askEditorSize(host);
     window.create(host.displayName(), size.width, size.height);
     OpenEditor editor(host, window);
 
+    const bool screenshot = !options.screenshot.empty();
     std::optional<Clock::time_point> until;
     if (screenshot)
         until = Clock::now() + std::chrono::milliseconds(options.afterMs);
     const Ending ending = idleUntilEnd(host, window, until);
+    if (ending == Ending::interrupted)
+        throw Interrupted();
     if (!screenshot)
         return;
     if (ending != Ending::screenshotDue)
-        throw KytError(ending == Ending::closed ? "the window was closed before the screenshot"
-                                                : "interrupted before the screenshot");
+        throw KytError("the window was closed before the screenshot");
     // The editor's window pumps with a round trip first, so after one more idle the server
     // has drawn everything the editor sent before.
     host.dispatch(reqEditorIdle);
@@ -128,6 +171,52 @@ void runEditor(const EditorOptions& options) {
     if (!options.quiet)
         std::cerr << "Wrote a screenshot of " << host.displayName() << "'s editor to "
                   << options.screenshot << "\n";
+}
+
+void runEditor(const EditorOptions& options) {
+    checkOptions(options);
+    std::vector<std::uint8_t> state;
+    if (!options.state.empty())
+        state = readStateFile(options.state);
+    // Opened first: an unwritable target fails before the window opens, and standard output
+    // is taken before the plug-in can print into it.
+    std::optional<OutputFile> saved;
+    if (!options.saveState.empty())
+        saved.emplace(options.saveState, "a state block");
+    std::optional<WatchOutput> watchOutput;
+    std::optional<StandardOutputAside> aside;
+    if (options.watch) {
+        watchOutput.emplace();
+        aside.emplace();
+    }
+
+    PluginHost host(options.plugin, HostSettings{});
+    if (!host.hasFlag(kFlagHasEditor))
+        throw KytError(options.plugin + ": the plug-in has no editor");
+    HostWindow window;
+    if (!state.empty() || saved)
+        requireStateBlocks(host);
+    host.open();
+    if (!state.empty())
+        importStateBlock(host, state);
+    {
+        std::optional<ChangeLog> changes;
+        if (watchOutput)
+            changes.emplace(host, watchOutput->file());
+        ActiveAudio audio(host);
+        showEditor(options, host, window);
+    }
+    if (!saved)
+        return;
+    // After the editor has closed: closing ends a text entry still open, which may change
+    // the state.
+    const std::span<const std::uint8_t> block = exportStateBlock(host);
+    saved->write(block.data(), block.size());
+    stopIfInterrupted();
+    saved->commit();
+    if (!options.quiet)
+        std::cerr << "Saved " << block.size() << " bytes of " << host.displayName() << " state to "
+                  << saved->name() << "\n";
 }
 
 } // namespace
@@ -148,6 +237,20 @@ void addEditorCommand(CLI::App& app, CommandSet& commands) {
         ->type_name("MS")
         ->check(CLI::Range(0, 3600000))
         ->needs(screenshot);
+    command
+        ->add_option("--state", options->state,
+                     "Load this state block file (- for standard input) before opening")
+        ->type_name("FILE");
+    command
+        ->add_option("--save-state", options->saveState,
+                     "When the window closes (or after --screenshot), write the plug-in's state "
+                     "block to FILE (- for standard output); it may be the --state file")
+        ->type_name("FILE");
+    command->add_flag("--watch", options->watch,
+                      "Print on standard output each change the plug-in reports to the host, as "
+                      "it happens: 'begin INDEX TITLE', 'change INDEX VALUE TITLE', "
+                      "'end INDEX TITLE' (VALUE normalised 0..1; no TITLE for an index that is "
+                      "no parameter)");
     command->add_flag("-q,--quiet", options->quiet, "No report on standard error");
     commands.add(command, [options] { runEditor(*options); });
 }

@@ -158,6 +158,8 @@ std::intptr_t PluginHost::answer(std::int32_t request, std::int32_t index, std::
     switch (request) {
     case hostParameterChanged:
         activity_.recordParameterChange(index, opt);
+        if (changeObserver_)
+            changeObserver_->parameterChanged(index, opt);
         return 0;
     case hostVersion:
         return kHostProtocolVersion;
@@ -183,6 +185,8 @@ std::intptr_t PluginHost::answer(std::int32_t request, std::int32_t index, std::
     case hostEditBegin:
     case hostEditEnd:
         activity_.recordEditGesture(index, request == hostEditBegin);
+        if (changeObserver_)
+            changeObserver_->editGesture(index, request == hostEditBegin);
         return 1;
     default:
         return 0;

@@ -13,6 +13,15 @@
 
 namespace kyt {
 
+// Told of each parameter change and edit gesture as the plug-in reports it, on the thread the
+// plug-in reports from. Must not call the plug-in back.
+class ChangeObserver {
+public:
+    virtual ~ChangeObserver() = default;
+    virtual void parameterChanged(std::int32_t index, float value) = 0;
+    virtual void editGesture(std::int32_t index, bool begins) = 0;
+};
+
 struct HostSettings {
     std::uint32_t sampleRate = 48000; // Hz
     std::uint32_t blockSize = 512;    // largest frame count of one render call
@@ -57,6 +66,8 @@ public:
     // The window of the open editor, or null. While one is set the plug-in may resize it
     // (callback 15) and hears yes to "sizeWindow".
     void setEditorWindow(EditorWindowHost* window) { editorWindow_ = window; }
+    // Null stops the reports.
+    void setChangeObserver(ChangeObserver* observer) { changeObserver_ = observer; }
 
 private:
     static std::intptr_t callback(EffectRecord* record, std::int32_t request, std::int32_t index,
@@ -72,6 +83,7 @@ private:
     PluginLibrary library_;
     EffectRecord* record_ = nullptr;
     EditorWindowHost* editorWindow_ = nullptr;
+    ChangeObserver* changeObserver_ = nullptr;
 };
 
 // The capability texts kyt answers yes to (callback request 37) whether or not an editor is open.
