@@ -211,14 +211,32 @@ void CDrawContext::drawImage(cairo_surface_t* image, const ViewRect& destination
     const double opacity = std::clamp(alpha, 0.0f, 1.0f) * state_.globalAlpha;
     if (!image || opacity <= 0 || destination.isEmpty())
         return;
+    // Only the part of the image the region covers is drawn: the rest of destination stays
+    // untouched.
+    const double left = std::max(0.0, std::floor(sourceOffset.x));
+    const double top = std::max(0.0, std::floor(sourceOffset.y));
+    const double right = std::min(double(cairo_image_surface_get_width(image)),
+                                  std::ceil(sourceOffset.x + destination.width()));
+    const double bottom = std::min(double(cairo_image_surface_get_height(image)),
+                                   std::ceil(sourceOffset.y + destination.height()));
+    if (right <= left || bottom <= top)
+        return;
+    const ViewPoint origin{destination.left - sourceOffset.x, destination.top - sourceOffset.y};
+    const ViewRect drawn = destination.intersection(
+        {origin.x + left, origin.y + top, origin.x + right, origin.y + bottom});
+    if (drawn.isEmpty())
+        return;
+    // Scaled, the filter samples around each pixel: a region of its own whose edges repeat
+    // keeps a strip's neighbouring frame and the transparency beyond the image out of it.
+    CairoSurface region(
+        cairo_surface_create_for_rectangle(image, left, top, right - left, bottom - top));
     cairo_save(cairo_);
-    cairo_rectangle(cairo_, destination.left, destination.top, destination.width(),
-                    destination.height());
+    cairo_rectangle(cairo_, drawn.left, drawn.top, drawn.width(), drawn.height());
     cairo_clip(cairo_);
-    cairo_set_source_surface(cairo_, image, destination.left - sourceOffset.x,
-                             destination.top - sourceOffset.y);
-    // Nothing beyond the image's edges: the region outside it stays untouched.
-    cairo_pattern_set_extend(cairo_get_source(cairo_), CAIRO_EXTEND_NONE);
+    cairo_set_source_surface(cairo_, region.get(), origin.x + left, origin.y + top);
+    // cairo's default filter interpolates when the screen scales the interface and copies
+    // pixel-aligned regions exactly.
+    cairo_pattern_set_extend(cairo_get_source(cairo_), CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cairo_, opacity);
     cairo_restore(cairo_);
 }

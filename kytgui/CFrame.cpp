@@ -39,7 +39,7 @@ private:
 };
 
 CFrame::CFrame(const ViewRect& size, void* parentWindow, KYTGUIEditorInterface* editor,
-               PlatformWindowFactory windowFactory)
+               const PlatformWindowFactory& windowFactory)
     : CViewContainer(size.movedTo({0, 0})), editor_(editor), clock_(steadyMilliseconds) {
     attachTo(nullptr, this);
     if (windowFactory)

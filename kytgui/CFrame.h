@@ -20,7 +20,7 @@ public:
     // host's window id, or null). Check platformWindow() for failure; a null factory makes a
     // frame without a window. The frame is placed at (0, 0) with the size of size.
     CFrame(const ViewRect& size, void* parentWindow, KYTGUIEditorInterface* editor,
-           PlatformWindowFactory windowFactory);
+           const PlatformWindowFactory& windowFactory);
 
     // Removes and releases every view, destroys the window and drops the creator's reference.
     void closeFrame();

@@ -7,6 +7,7 @@
 #include "kytgui/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 typedef struct _cairo cairo_t;
@@ -64,8 +65,7 @@ public:
 // Makes the window of a frame inside parentWindow (the host's window id; null for none), in
 // logical pixels. Answers null when the window system cannot be reached. The core never names
 // a window system: whoever creates a frame passes one of these (see kytgui/platform/).
-using PlatformWindowFactory = std::unique_ptr<IPlatformWindow> (*)(IPlatformFrame& frame,
-                                                                   void* parentWindow, double width,
-                                                                   double height);
+using PlatformWindowFactory = std::function<std::unique_ptr<IPlatformWindow>(
+    IPlatformFrame& frame, void* parentWindow, double width, double height)>;
 
 } // namespace KYTGUI

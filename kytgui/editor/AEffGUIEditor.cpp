@@ -53,6 +53,10 @@ void AEffGUIEditor::useClock(EditorClock newClock) {
     nextIdleTime = tickCount();
 }
 
+void AEffGUIEditor::useWindowFactory(KYTGUI::PlatformWindowFactory factory) {
+    windowFactory_ = std::move(factory);
+}
+
 bool AEffGUIEditor::editorRect(EditorRect** out) noexcept {
     if (!out)
         return false;
@@ -72,12 +76,19 @@ void AEffGUIEditor::closeEditor() noexcept {
         frame_->closeFrame();
         frame_ = nullptr;
     }
+    scaledSizeAsked = false;
     AEffEditor::closeEditor();
 }
 
 void AEffGUIEditor::idleEditor() noexcept {
-    if (!inTrackingIdle && frame_)
-        frame_->idleFrame();
+    if (inTrackingIdle || !frame_)
+        return;
+    if (!scaledSizeAsked) {
+        scaledSizeAsked = true;
+        if (frame_->scaleFactor() != 1)
+            approveSizeChange(frame_->viewRect(), frame_->viewRect());
+    }
+    frame_->idleFrame();
 }
 
 bool AEffGUIEditor::keyPressed(EditorKeyCode key) noexcept {

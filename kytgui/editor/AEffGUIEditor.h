@@ -5,7 +5,6 @@
 #include "host/AEffEditor.h"
 #include "kytgui/CFrame.h"
 #include "kytgui/KYTGUIEditorInterface.h"
-// Editors open their frames in the window system's windows: KYTGUI::createPlatformWindow.
 #include "kytgui/platform/PlatformWindowFactory.h"
 
 #include <cstdint>
@@ -35,7 +34,8 @@ public:
     // Closes and releases the frame; derived editors drop their pointers into it first.
     void closeEditor() noexcept override;
     // The frame's idle: its events, then what needs a redraw. Skipped while the host is being
-    // idled from idleWhileTracking.
+    // idled from idleWhileTracking. The first idle of a frame whose screen scales it asks the
+    // host for the scaled size: hosts size their window from the rect they read before opening.
     void idleEditor() noexcept override;
     bool keyPressed(EditorKeyCode key) noexcept override;
     bool keyReleased(EditorKeyCode key) noexcept override;
@@ -66,6 +66,12 @@ public:
     // Restarts the idle rhythm on the new clock.
     void useClock(EditorClock newClock);
 
+    // What derived editors open their frame with: new CFrame(size, parent, this,
+    // windowFactory()). The window system's windows unless replaced (tests use offscreen
+    // windows at a chosen scale).
+    const KYTGUI::PlatformWindowFactory& windowFactory() const { return windowFactory_; }
+    void useWindowFactory(KYTGUI::PlatformWindowFactory factory);
+
 protected:
     EditorRect rect{};
     std::uint32_t nextIdleTime = 0;
@@ -74,5 +80,7 @@ protected:
 private:
     AudioEffectX* const effectX;
     EditorClock clock;
+    KYTGUI::PlatformWindowFactory windowFactory_ = KYTGUI::createPlatformWindow;
     EditorRect scaledRect{};
+    bool scaledSizeAsked = false; // for the open frame
 };

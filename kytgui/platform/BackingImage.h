@@ -26,6 +26,9 @@ public:
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     double scale() const { return scale_; }
+    // Where a device pixel of the image lies in the frame's logical coordinates: how windows
+    // map the pointer positions they receive.
+    ViewPoint logicalPoint(int x, int y) const { return {x / scale_, y / scale_}; }
 
 private:
     double scale_;

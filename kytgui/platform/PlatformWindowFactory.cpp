@@ -16,4 +16,11 @@ std::unique_ptr<IPlatformWindow> createPlatformWindow(IPlatformFrame& frame, voi
     return X11Window::open(frame, parent, width, height);
 }
 
+PlatformWindowFactory offscreenWindowFactory(double scale) {
+    return [scale](IPlatformFrame& frame, void*, double width, double height) {
+        return std::unique_ptr<IPlatformWindow>(
+            std::make_unique<OffscreenWindow>(frame, width, height, scale));
+    };
+}
+
 } // namespace KYTGUI

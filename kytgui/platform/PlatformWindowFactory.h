@@ -10,4 +10,8 @@ namespace KYTGUI {
 [[nodiscard]] std::unique_ptr<IPlatformWindow>
 createPlatformWindow(IPlatformFrame& frame, void* parentWindow, double width, double height);
 
+// Makes offscreen windows of scale device pixels per logical pixel whatever the parent, so a
+// test or a screenshot sees an editor as a screen of that scale shows it.
+[[nodiscard]] PlatformWindowFactory offscreenWindowFactory(double scale);
+
 } // namespace KYTGUI

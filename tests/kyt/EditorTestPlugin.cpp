@@ -87,7 +87,7 @@ public:
         if (KYT_TEST_EDITOR_REFUSES)
             return false;
         frame_ = new CFrame({0, 0, double(kEditorSize.width), double(kEditorSize.height)}, parent,
-                            this, KYTGUI::createPlatformWindow);
+                            this, windowFactory());
         if (!frame_->platformWindow()) {
             frame_->closeFrame();
             frame_ = nullptr;

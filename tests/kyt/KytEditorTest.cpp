@@ -57,6 +57,54 @@ TEST_F(KytEditorTest, ScreenshotShowsTheEditorAtTheSizeItAsksFor) {
     }
 }
 
+// The desktop's resource database on the root window, as a desktop sets Xft.dpi, for as long
+// as it lives.
+class RootResources {
+public:
+    RootResources(Display* display, const std::string& text) : display_(display) {
+        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
+        XSync(display_, False);
+    }
+    ~RootResources() {
+        XDeleteProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER);
+        XSync(display_, False);
+    }
+    RootResources(const RootResources&) = delete;
+    RootResources& operator=(const RootResources&) = delete;
+
+private:
+    Display* display_;
+};
+
+// kyt sizes its window from the rect it reads before the editor opens, unscaled; the editor
+// asks for the doubled size once its window knows the scale.
+TEST_F(KytEditorTest, OnADesktopAtTwiceTheScaleTheWindowAndShapesAreDoubled) {
+    const std::string shot = path("doubled.png");
+    KytRun run;
+    {
+        RootResources doubled(display, "Xft.dpi:\t192\n");
+        run = kyt({"editor", plugin("editor"), "--screenshot", shot, "--after", "300"},
+                  {displayVariable()});
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    Png image = readPng(shot);
+    ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(image.get()), 2 * kEditorSize.width);
+    ASSERT_EQ(cairo_image_surface_get_height(image.get()), 2 * kEditorSize.height);
+    const struct {
+        int x, y;
+        Color expected;
+    } probes[] = {{90, 90, kSquareColor},
+                  {280, 120, kDiscColor},
+                  {150, 150, kBackground},
+                  {2 * kEditorSize.width - 5, 2 * kEditorSize.height - 5, kBackground}};
+    for (const auto& p : probes)
+        EXPECT_EQ(colorText(pixelAt(image.get(), p.x, p.y)), colorText(p.expected))
+            << "at " << p.x << "," << p.y;
+}
+
 TEST_F(KytEditorTest, EachFailureIsOneLineAndWritesNoScreenshot) {
     struct Case {
         const char* variant;

@@ -83,7 +83,7 @@ public:
     // Opens offscreen; the probe fills the left half of the 200 x 100 frame.
     bool openEditor(void* parent) noexcept override {
         AEffEditor::openEditor(parent);
-        frame_ = new CFrame({0, 0, 200, 100}, parent, this, KYTGUI::createPlatformWindow);
+        frame_ = new CFrame({0, 0, 200, 100}, parent, this, windowFactory());
         probe = new Probe({0, 0, 100, 100});
         frame_->addChild(probe);
         return true;
@@ -222,6 +222,31 @@ TEST_F(GUIEditor, SizeChangesGoThroughTheHostWhenItCanResize) {
     editor->editorRect(&rect);
     EXPECT_EQ(rect->right, 230) << "the host reads the new size";
     EXPECT_EQ(cairo_image_surface_get_width(editor->window().backingImage()), 230);
+}
+
+// Hosts size their window from the rect they read before the editor opens.
+TEST_F(GUIEditor, OnAScaledScreenTheHostIsAskedOnceForTheScaledSize) {
+    host.answers[hostCapability] = 1;
+    host.answers[hostResizeEditor] = 1;
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        host.sent.clear();
+        editor->useWindowFactory(KYTGUI::offscreenWindowFactory(scale));
+        editor->openEditor(nullptr);
+        EXPECT_EQ(cairo_image_surface_get_width(editor->window().backingImage()), 200 * scale);
+        EditorRect* rect = nullptr;
+        ASSERT_TRUE(editor->editorRect(&rect));
+        EXPECT_EQ(rect->right, 200 * scale);
+        EXPECT_EQ(rect->bottom, 100 * scale);
+        editor->idleEditor();
+        editor->idleEditor();
+        const std::string request =
+            "15 " + std::to_string(200 * scale) + " " + std::to_string(100 * scale);
+        EXPECT_EQ(std::count(host.sent.begin(), host.sent.end(), request), scale == 1 ? 0 : 1);
+        editor->closeEditor();
+        ASSERT_TRUE(editor->editorRect(&rect));
+        EXPECT_EQ(rect->right, 200) << "closed, the rect is the editor's own";
+    }
 }
 
 TEST_F(GUIEditor, EditGesturesAndKnobModeReachTheHost) {

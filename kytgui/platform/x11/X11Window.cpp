@@ -131,10 +131,6 @@ void X11Window::forgetWindow() {
     windowSurface_.reset();
 }
 
-ViewPoint X11Window::logicalPoint(int x, int y) const {
-    return {x / image_.scale(), y / image_.scale()};
-}
-
 void X11Window::pumpEvents() {
     Display* display = display_.get();
     X11ErrorTrap trap(display);
@@ -183,7 +179,7 @@ void X11Window::handleEvent(XEvent& event) {
             XNextEvent(display, &event);
         }
         if (alive_)
-            frame_.onMouseMoved(logicalPoint(event.xmotion.x, event.xmotion.y),
+            frame_.onMouseMoved(image_.logicalPoint(event.xmotion.x, event.xmotion.y),
                                 buttonStateFor(event.xmotion.state));
         break;
     }
@@ -203,7 +199,7 @@ void X11Window::handleEvent(XEvent& event) {
 }
 
 void X11Window::handleButton(const XButtonEvent& event) {
-    const ViewPoint where = logicalPoint(event.x, event.y);
+    const ViewPoint where = image_.logicalPoint(event.x, event.y);
     // The mask describes the moment before the event.
     const ButtonState held = buttonStateFor(event.state);
     if (const float distance = wheelDistanceFor(event.button); distance != 0) {
@@ -332,7 +328,7 @@ PointerState X11Window::pointerState() const {
     unsigned int mask = 0;
     if (!XQueryPointer(display_.get(), window_, &root, &child, &rootX, &rootY, &x, &y, &mask))
         return {};
-    return {logicalPoint(x, y), buttonStateFor(mask)};
+    return {image_.logicalPoint(x, y), buttonStateFor(mask)};
 }
 
 void X11Window::setKeyboardFocus(bool take) {

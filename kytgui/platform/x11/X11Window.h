@@ -43,7 +43,6 @@ private:
     void handleKey(XKeyEvent& event);
     void copyToWindow(cairo_region_t* region);
     void forgetWindow();
-    ViewPoint logicalPoint(int x, int y) const;
 
     IPlatformFrame& frame_;
     DisplayHandle display_;
