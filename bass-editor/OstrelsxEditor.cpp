@@ -85,7 +85,7 @@ bool OstrelsxEditor::openEditor(void* parent) noexcept {
     AEffEditor::openEditor(parent);
     const double width = widthOf(backgroundBitmap);
     const double height = heightOf(backgroundBitmap);
-    frame_ = new KYTGUI::CFrame({0, 0, width, height}, parent, this, KYTGUI::createPlatformWindow);
+    frame_ = new KYTGUI::CFrame({0, 0, width, height}, parent, this, windowFactory());
     if (!frame_->platformWindow()) {
         frame_->closeFrame();
         frame_ = nullptr;

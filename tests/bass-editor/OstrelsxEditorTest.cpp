@@ -7,6 +7,7 @@
 #include "bass/BassParameterNumber.h"
 #include "kytgui/CKnob.h"
 #include "kytgui/CSplashScreen.h"
+#include "kytgui/platform/PlatformWindowFactory.h"
 
 #include <algorithm>
 #include <climits>
@@ -185,6 +186,25 @@ TEST_F(OpenEditor, ThePickupFollowsADragOnItsHandleOnly) {
     idle();
     // 64/127 in single precision lies a hair below 64 pixels of travel.
     EXPECT_EQ(editor->control(Parameter::kPickUp)->mouseArea(), (ViewRect{163, 35, 216, 146}));
+}
+
+TEST_F(OpenEditor, OnADoubledScreenThePickupFollowsDevicePixels) {
+    bass.handleHostRequest(reqEditorClose, 0, 0, nullptr, 0);
+    editor->useWindowFactory(KYTGUI::offscreenWindowFactory(2));
+    ASSERT_EQ(bass.handleHostRequest(reqEditorOpen, 0, 0, nullptr, 0), 1);
+    idle();
+    EditorRect* rect = nullptr;
+    ASSERT_EQ(bass.handleHostRequest(reqEditorRect, 0, 0, &rect, 0), 1);
+    EXPECT_EQ(rect->bottom, 512);
+    EXPECT_EQ(rect->right, 826);
+
+    // The first program's pickup (0.75) spans x 195 to 248; grabbed in its middle.
+    window().mouseDownAt(2 * 221, 2 * 110, kLeftButton);
+    window().mouseMovedAt(2 * 161, 2 * 110, kLeftButton);
+    window().mouseUpAt(2 * 161, 2 * 110, kLeftButton);
+    EXPECT_FLOAT_EQ(parameter(Parameter::kPickUp), 36.0f / 127.0f);
+    idle();
+    EXPECT_EQ(editor->control(Parameter::kPickUp)->mouseArea(), (ViewRect{136, 35, 189, 146}));
 }
 
 class RandomSwitch : public OpenEditor {
