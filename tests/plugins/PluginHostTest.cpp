@@ -56,6 +56,8 @@ struct PluginCase {
     std::vector<const char*> capabilities; // answered 1
     const char* outputLabel;               // followed by 1, 2, ...
     bool exportsMain;
+    std::int16_t editorWidth = 0; // 0: no editor window to offer
+    std::int16_t editorHeight = 0;
 };
 
 void PrintTo(const PluginCase& c, std::ostream* out) {
@@ -90,7 +92,9 @@ const PluginCase kPlugins[] = {
      0x01010133,
      {"receiveKytEvents", "receiveKytMidiEvent"},
      "Ostrel ",
-     true},
+     true,
+     413,
+     256},
 };
 
 class Plugin : public testing::TestWithParam<PluginCase> {
@@ -192,15 +196,30 @@ TEST_P(Plugin, LabelsEachOutput) {
     EXPECT_EQ(instance.request(reqInputInfo, 0, 0, &input), 0);
 }
 
-TEST_P(Plugin, EditorHasNoWindowToOfferYet) {
+TEST_P(Plugin, EditorAnswersWithItsSizeOrNotAtAll) {
+    const PluginCase& c = GetParam();
     Instance instance(entry);
     ASSERT_NE(instance.record, nullptr);
     EditorRect some{};
     EditorRect* rect = &some;
-    EXPECT_EQ(instance.request(reqEditorRect, 0, 0, &rect), 0);
-    EXPECT_EQ(rect, nullptr);
-    char window[8];
-    EXPECT_EQ(instance.request(reqEditorOpen, 0, 0, window), 0);
+    if (c.editorWidth == 0) {
+        EXPECT_EQ(instance.request(reqEditorRect, 0, 0, &rect), 0);
+        EXPECT_EQ(rect, nullptr);
+        char window[8];
+        EXPECT_EQ(instance.request(reqEditorOpen, 0, 0, window), 0);
+        EXPECT_EQ(instance.request(reqEditorIdle), 0);
+        EXPECT_EQ(instance.request(reqEditorClose), 0);
+        return;
+    }
+    // The size is known before the editor opens.
+    ASSERT_EQ(instance.request(reqEditorRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->bottom, c.editorHeight);
+    EXPECT_EQ(rect->right, c.editorWidth);
+    // Without a host window the editor draws offscreen.
+    EXPECT_EQ(instance.request(reqEditorOpen, 0, 0, nullptr), 1);
     EXPECT_EQ(instance.request(reqEditorIdle), 0);
     EXPECT_EQ(instance.request(reqEditorClose), 0);
 }
