@@ -53,4 +53,9 @@ function(kyt_add_plugin name)
     if(NOT KYT_SANITIZE AND NOT KYT_FUZZ)
         target_link_options(${name} PRIVATE -Wl,--no-undefined)
     endif()
+    # Hosts unload the plug-in before the leak check runs, which would leave its frames without
+    # names and the suppressions of third-party leaks unmatched.
+    if(KYT_SANITIZE MATCHES "address")
+        target_link_options(${name} PRIVATE -Wl,-z,nodelete)
+    endif()
 endfunction()
