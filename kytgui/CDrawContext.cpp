@@ -226,16 +226,16 @@ void CDrawContext::drawImage(cairo_surface_t* image, const ViewRect& destination
         {origin.x + left, origin.y + top, origin.x + right, origin.y + bottom});
     if (drawn.isEmpty())
         return;
-    // Scaled, the filter samples around each pixel: a region of its own whose edges repeat
-    // keeps a strip's neighbouring frame and the transparency beyond the image out of it.
+    // On a scaled screen cairo's default filter interpolates, sampling around each pixel: a
+    // surface of just the region, its edges repeated, keeps a strip's neighbouring frame and
+    // the transparency beyond the image out of the region's edges. Pixel-aligned copies stay
+    // exact.
     CairoSurface region(
         cairo_surface_create_for_rectangle(image, left, top, right - left, bottom - top));
     cairo_save(cairo_);
     cairo_rectangle(cairo_, drawn.left, drawn.top, drawn.width(), drawn.height());
     cairo_clip(cairo_);
     cairo_set_source_surface(cairo_, region.get(), origin.x + left, origin.y + top);
-    // cairo's default filter interpolates when the screen scales the interface and copies
-    // pixel-aligned regions exactly.
     cairo_pattern_set_extend(cairo_get_source(cairo_), CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cairo_, opacity);
     cairo_restore(cairo_);
