@@ -101,11 +101,7 @@ std::string symbolFor(const std::string& title) {
     }
     while (!symbol.empty() && symbol.back() == '_')
         symbol.pop_back();
-    if (symbol.empty())
-        return "parameter";
-    if (std::isdigit(static_cast<unsigned char>(symbol.front())))
-        symbol.insert(0, "_");
-    return symbol;
+    return symbol.empty() ? "parameter" : symbol;
 }
 
 std::string manifestTurtle(const BundleDescription& bundle) {

@@ -44,8 +44,8 @@ inline constexpr const char* kPresetsFile = "presets.ttl";
 // Empty when the plug-in has no presets.
 [[nodiscard]] std::string presetsTurtle(const BundleDescription& bundle);
 
-// A port symbol made of a title: lower-case letters, digits and underscores, not starting with a
-// digit; "parameter" for a title with none of them.
+// A port symbol made of a title: lower-case letters, digits and underscores ("2or4pole"; the
+// caller keeps a leading digit off the front); "parameter" for a title with none of them.
 [[nodiscard]] std::string symbolFor(const std::string& title);
 
 } // namespace KytLv2

@@ -12,6 +12,7 @@
 #include "tools/kyt/PluginHost.h"
 #include "tools/kyt/PluginInfo.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -53,6 +54,8 @@ describeParameters(const std::vector<kyt::PluginInfo::Parameter>& parameters) {
             name = "Part " + part + " " + name;
             symbol = "p" + part + "_" + symbol;
         }
+        if (std::isdigit(static_cast<unsigned char>(symbol.front())))
+            symbol.insert(0, "_"); // symbols are C identifiers
         if (!symbols.insert(symbol).second) {
             symbol += "_" + std::to_string(i);
             if (!symbols.insert(symbol).second)
