@@ -12,6 +12,7 @@ packages=(
     xvfb x11-utils
     clang libclang-rt-14-dev
     valgrind
+    lv2-dev liblilv-dev lilv-utils sordi jalv jackd2
 )
 
 missing=()
@@ -31,6 +32,8 @@ else
     echo "setup: missing packages (${missing[*]}) and neither root nor sudo to install them" >&2
     exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Passed through env, since sudo drops the caller's environment: jackd2 asks about real-time
+# priority, and must take the default answer without a prompt.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    --no-install-recommends "${missing[@]}" </dev/null

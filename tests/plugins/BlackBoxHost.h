@@ -37,6 +37,7 @@ public:
     PluginMainFunction entry(const char* name = "KytPluginMain") const {
         return reinterpret_cast<PluginMainFunction>(dlsym(handle, name));
     }
+    [[nodiscard]] void* symbol(const char* name) const { return dlsym(handle, name); }
 
 private:
     void* handle;
@@ -68,6 +69,7 @@ public:
         overflowed_ = false;
     }
     [[nodiscard]] std::size_t size() const { return count_; }
+    [[nodiscard]] const MidiEvent& event(std::size_t i) const { return events_[i]; }
     [[nodiscard]] bool overflowed() const { return overflowed_; }
     [[nodiscard]] EventList* list() {
         list_.count = static_cast<std::int32_t>(count_);

@@ -1,9 +1,17 @@
 // The audio thread of both built plug-ins allocates and frees nothing: every call the process
 // makes into the C allocator is counted while the host hands over events (request 25) and while
 // the replacing render entry runs, through notes on every channel, controllers, program changes,
-// pitch bend, channel pressure and all-notes-off, in blocks of many sizes.
+// pitch bend, channel pressure and all-notes-off, in blocks of many sizes. The same holds for the
+// run call of their LV2 binaries, with control ports moving and the events in atom sequences.
+#include "tests/lv2/MidiSequence.h"
+#include "tests/lv2/UridMap.h"
 #include "tests/plugins/BlackBoxHost.h"
 #include "tests/support/AllocationCounter.h"
+
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/midi/midi.h>
+#include <lv2/options/options.h>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +172,147 @@ const Instrument kInstruments[] = {{"tarsk", TARSK_PLUGIN}, {"ostrel", OSTREL_PL
 
 INSTANTIATE_TEST_SUITE_P(BothInstruments, RealtimeAllocation, testing::ValuesIn(kInstruments),
                          [](const testing::TestParamInfo<Instrument>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct Lv2Instrument {
+    const char* name;
+    const char* path;
+    std::uint32_t outputs;
+    std::uint32_t parameters;
+};
+
+void PrintTo(const Lv2Instrument& instrument, std::ostream* out) {
+    *out << instrument.name;
+}
+
+// One instance of an LV2 binary, every port connected, as a host sets it up before playing.
+class Lv2Instance {
+public:
+    Lv2Instance(const Library& library, const Lv2Instrument& instrument)
+        : midi_(urids_.map(LV2_ATOM__Sequence), urids_.map(LV2_MIDI__MidiEvent)),
+          outputs_(instrument.outputs, std::vector<float>(kBlockSizes[5])),
+          controls_(instrument.parameters) {
+        const auto descriptorAt =
+            reinterpret_cast<LV2_Descriptor_Function>(library.symbol("lv2_descriptor"));
+        descriptor_ = descriptorAt ? descriptorAt(0) : nullptr;
+        if (descriptor_ == nullptr)
+            return;
+        options_[0] = {LV2_OPTIONS_INSTANCE,
+                       0,
+                       urids_.map(LV2_BUF_SIZE__maxBlockLength),
+                       sizeof kAnnouncedBlock,
+                       urids_.map(LV2_ATOM__Int),
+                       &kAnnouncedBlock};
+        options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+        mapFeature_ = {LV2_URID__map, urids_.mapFeature()};
+        optionsFeature_ = {LV2_OPTIONS__options, options_};
+        const LV2_Feature* features[] = {&mapFeature_, &optionsFeature_, nullptr};
+        handle_ = descriptor_->instantiate(descriptor_, kRate, "", features);
+        if (handle_ == nullptr)
+            return;
+        descriptor_->connect_port(handle_, 0, midi_.sequence());
+        for (std::uint32_t o = 0; o < instrument.outputs; ++o)
+            descriptor_->connect_port(handle_, 1 + o, outputs_[o].data());
+        for (std::uint32_t p = 0; p < instrument.parameters; ++p)
+            descriptor_->connect_port(handle_, 1 + instrument.outputs + p, &controls_[p]);
+        descriptor_->activate(handle_);
+    }
+    ~Lv2Instance() {
+        if (handle_ == nullptr)
+            return;
+        descriptor_->deactivate(handle_);
+        descriptor_->cleanup(handle_);
+    }
+    Lv2Instance(const Lv2Instance&) = delete;
+    Lv2Instance& operator=(const Lv2Instance&) = delete;
+
+    [[nodiscard]] bool ready() const { return handle_ != nullptr; }
+    [[nodiscard]] MidiSequence& midi() { return midi_; }
+    [[nodiscard]] std::vector<float>& controls() { return controls_; }
+    [[nodiscard]] const float* output(std::size_t index) const { return outputs_[index].data(); }
+    void run(std::uint32_t frames) { descriptor_->run(handle_, frames); }
+
+private:
+    UridMap urids_;
+    MidiSequence midi_;
+    std::vector<std::vector<float>> outputs_;
+    std::vector<float> controls_;
+    const LV2_Descriptor* descriptor_ = nullptr;
+    LV2_Handle handle_ = nullptr;
+    LV2_Options_Option options_[2];
+    LV2_Feature mapFeature_;
+    LV2_Feature optionsFeature_;
+};
+
+class Lv2RealtimeAllocation : public testing::TestWithParam<Lv2Instrument> {
+protected:
+    Library library{GetParam().path};
+};
+
+// The events of a playing round go into atom sequences, each list spread over its block, and
+// once all in one run (more than the adapter takes in one batch); before every run some control
+// ports move, one of them to a value that is not a number. Runs longer than the announced block
+// are split by the adapter.
+TEST_P(Lv2RealtimeAllocation, TheAdaptersRunAllocatesAndFreesNothing) {
+    ASSERT_TRUE(library) << dlerror();
+    Lv2Instance instance(library, GetParam());
+    ASSERT_TRUE(instance.ready());
+
+    Tally total;
+    float peak = 0.0f;
+    std::size_t runs = 0;
+    const auto fill = [&](const EventQueue& events, std::uint32_t frames, std::size_t& added) {
+        for (std::size_t i = 0; i < events.size(); ++i, ++added) {
+            const MidiEvent& e = events.event(i);
+            const auto frame = static_cast<std::int64_t>(added * 7 % frames);
+            ASSERT_TRUE(instance.midi().add(frame, {e.midiData[0], e.midiData[1], e.midiData[2]}));
+        }
+    };
+    const auto run = [&](std::uint32_t frames) {
+        std::vector<float>& controls = instance.controls();
+        for (std::size_t j = 0; j < 12; ++j)
+            controls[(runs * 37 + j * 53) % controls.size()] =
+                j == 0 ? std::nanf("") : static_cast<float>((runs + j) % 11) / 10.0f;
+        total += counted([&] { instance.run(frames); });
+        for (std::uint32_t f = 0; f < frames; ++f)
+            peak = std::max(peak, std::abs(instance.output(0)[f]));
+        instance.midi().clear();
+        ++runs;
+    };
+    for (int round = 0; round < 3; ++round) {
+        const std::vector<EventQueue> lists = playingRound(round);
+        for (const EventQueue& events : lists) {
+            const auto frames =
+                static_cast<std::uint32_t>(kBlockSizes[runs % std::size(kBlockSizes)]);
+            std::size_t added = 0;
+            fill(events, frames, added);
+            run(frames);
+            run(kAnnouncedBlock);
+        }
+        // Everything at once, ordered by frame: notes first, then each channel's changes.
+        std::size_t added = 0;
+        for (const EventQueue& events : lists)
+            for (std::size_t i = 0; i < events.size(); ++i, ++added) {
+                const MidiEvent& e = events.event(i);
+                ASSERT_TRUE(instance.midi().add(static_cast<std::int64_t>(added / 8),
+                                                {e.midiData[0], e.midiData[1], e.midiData[2]}));
+            }
+        ASSERT_GT(added, 512u);
+        run(static_cast<std::uint32_t>(kBlockSizes[5]));
+        for (int i = 0; i < 8; ++i)
+            run(kAnnouncedBlock);
+    }
+    EXPECT_GT(peak, 0.01f);
+    EXPECT_EQ(total.allocations, 0) << "over " << runs << " runs";
+    EXPECT_EQ(total.frees, 0) << "over " << runs << " runs";
+}
+
+const Lv2Instrument kLv2Instruments[] = {{"tarsk", TARSK_LV2, 8, 592},
+                                         {"ostrel", OSTREL_LV2, 2, 6}};
+
+INSTANTIATE_TEST_SUITE_P(BothInstruments, Lv2RealtimeAllocation, testing::ValuesIn(kLv2Instruments),
+                         [](const testing::TestParamInfo<Lv2Instrument>& info) {
                              return std::string(info.param.name);
                          });
 

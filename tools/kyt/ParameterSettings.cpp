@@ -10,7 +10,15 @@
 namespace kyt {
 namespace {
 
-// The length of the run of titles that repeats through all of them: the size of one part.
+std::string indexList(const std::vector<std::size_t>& indices) {
+    std::string text;
+    for (const std::size_t i : indices)
+        text += (text.empty() ? "" : ", ") + std::to_string(i);
+    return text;
+}
+
+} // namespace
+
 std::size_t partSize(const std::vector<std::string>& titles) {
     const std::size_t count = titles.size();
     for (std::size_t size = 1; size <= count / 2; ++size) {
@@ -24,15 +32,6 @@ std::size_t partSize(const std::vector<std::string>& titles) {
     }
     return count;
 }
-
-std::string indexList(const std::vector<std::size_t>& indices) {
-    std::string text;
-    for (const std::size_t i : indices)
-        text += (text.empty() ? "" : ", ") + std::to_string(i);
-    return text;
-}
-
-} // namespace
 
 SettingRequest parseSetting(const std::string& text) {
     const auto bad = [&text](const std::string& why) {

@@ -5,6 +5,7 @@
 
 #include "tools/kyt/PluginHost.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ struct ParameterSetting {
     std::int32_t index;
     float value;
 };
+
+// The length of the run of titles that repeats through all of them: the size of one part (all
+// of them when nothing repeats).
+[[nodiscard]] std::size_t partSize(const std::vector<std::string>& titles);
 
 // Checks the form and the value. Throws UsageError naming what is wrong.
 [[nodiscard]] SettingRequest parseSetting(const std::string& text);

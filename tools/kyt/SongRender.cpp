@@ -59,16 +59,6 @@ std::string decibels(float level) {
     return text;
 }
 
-// As most hosts do, a MIDI program change also selects the plug-in's program when it offers a
-// bank of them; the event itself still reaches the plug-in.
-void followProgramChanges(PluginHost& host, const BlockEvents& block, std::int32_t count) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        const MidiEvent& event = block.event(static_cast<std::size_t>(i));
-        if ((event.midiData[0] & 0xF0) == kProgramChange)
-            host.dispatch(reqSelectProgram, 0, event.midiData[1]);
-    }
-}
-
 void report(const OutputStage& stage, const TailWatch& tail, const RenderPlan& plan,
             bool normalised) {
     const LevelMeter& meter = stage.meter();
@@ -174,7 +164,9 @@ void renderSong(const RenderOptions& options, const RenderPlan& plan, const midi
             const std::uint32_t frames = callLength(schedule.events(), nextEvent, start, block);
             EventList& events = blockEvents.fill(schedule.events(), nextEvent, start, frames);
             if (selectsPrograms)
-                followProgramChanges(host, blockEvents, events.count);
+                followProgramChanges(blockEvents, events.count, [&](std::int32_t program) {
+                    host.dispatch(reqSelectProgram, 0, program);
+                });
             if (events.count > 0)
                 host.dispatch(reqEvents, 0, 0, &events);
             host.render(buffers.inputs(), buffers.outputs(), static_cast<std::int32_t>(frames));

@@ -1,0 +1,151 @@
+// lv2-turtle: writes an LV2 bundle's Turtle from the built Kyt module itself, loaded through its
+// entry as kyt loads it, so names, ports, defaults and presets can never drift from the code.
+//
+//   lv2-turtle MODULE NAME BINARY_FILE BUNDLE_DIR MINOR MICRO
+//
+// NAME is the bundle's ("tarsk"), which chooses the plug-in's URI; the description goes into
+// NAME.ttl beside the manifest.
+#include "lv2/BundleDescription.h"
+#include "lv2/PluginUris.h"
+#include "tools/kyt/KytError.h"
+#include "tools/kyt/ParameterSettings.h"
+#include "tools/kyt/PluginHost.h"
+#include "tools/kyt/PluginInfo.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using KytLv2::BundleDescription;
+
+constexpr const char* kMaintainer = "Halvern Media Technologies";
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Names and symbols of the parameters. Titles that repeat part by part (Tarsk: 37 per MIDI
+// channel) are told apart by their part number, as kyt's --set does.
+std::vector<BundleDescription::Parameter>
+describeParameters(const std::vector<kyt::PluginInfo::Parameter>& parameters) {
+    std::vector<std::string> titles;
+    for (const auto& parameter : parameters)
+        titles.push_back(trimmed(parameter.title));
+    const std::size_t size = std::max<std::size_t>(kyt::partSize(titles), 1);
+    const bool parts = size < titles.size();
+    std::vector<BundleDescription::Parameter> described;
+    std::set<std::string> symbols;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const std::string part = std::to_string(i / size + 1);
+        std::string name = titles[i].empty() ? "Parameter " + std::to_string(i + 1) : titles[i];
+        std::string symbol = KytLv2::symbolFor(titles[i]);
+        if (parts) {
+            name = "Part " + part + " " + name;
+            symbol = "p" + part + "_" + symbol;
+        }
+        if (std::isdigit(static_cast<unsigned char>(symbol.front())))
+            symbol.insert(0, "_"); // symbols are C identifiers
+        if (!symbols.insert(symbol).second) {
+            symbol += "_" + std::to_string(i);
+            if (!symbols.insert(symbol).second)
+                throw kyt::KytError("parameter " + std::to_string(i) + ": symbol " + symbol +
+                                    " is taken twice");
+        }
+        described.push_back({name, symbol, parameters[i].value});
+    }
+    return described;
+}
+
+// One preset per host program: its name and the values it selects. Leaves the first program
+// selected, as a fresh instance has it.
+std::vector<BundleDescription::Preset> describePresets(kyt::PluginHost& host,
+                                                       const kyt::PluginInfo& info) {
+    std::vector<BundleDescription::Preset> presets;
+    if (info.record.programCount < 2)
+        return presets;
+    for (std::int32_t p = 0; p < info.record.programCount; ++p) {
+        host.dispatch(reqSelectProgram, 0, p);
+        BundleDescription::Preset preset{host.text(reqProgramName), {}};
+        for (std::int32_t i = 0; i < info.record.parameterCount; ++i)
+            preset.values.push_back(host.readParameter(i));
+        presets.push_back(std::move(preset));
+    }
+    host.dispatch(reqSelectProgram, 0, info.currentProgram);
+    return presets;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out)
+        throw kyt::KytError(path.string() + ": cannot write");
+}
+
+int versionNumber(const char* text) {
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < 0 || number > 0x7FFFFFFF)
+        throw kyt::KytError(std::string("not a version number: ") + text);
+    return static_cast<int>(number);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: lv2-turtle MODULE NAME BINARY_FILE BUNDLE_DIR MINOR MICRO\n");
+        return 2;
+    }
+    try {
+        kyt::PluginHost host(argv[1], {});
+        host.open();
+        const kyt::PluginInfo info = kyt::inspectPlugin(host);
+
+        const std::string name = argv[2];
+        const char* uri = KytLv2::pluginUri(name);
+        if (uri == nullptr)
+            throw kyt::KytError("no plug-in URI for a bundle named " + name);
+        BundleDescription bundle;
+        bundle.uri = uri;
+        bundle.pluginFile = name + ".ttl";
+        bundle.binary = argv[3];
+        bundle.minorVersion = versionNumber(argv[5]);
+        bundle.microVersion = versionNumber(argv[6]);
+        bundle.name = info.effectName;
+        bundle.summary = info.productName;
+        bundle.maintainer = kMaintainer;
+        bundle.instrument = (info.record.flags & kFlagInstrument) != 0;
+        for (std::int32_t o = 0; o < info.record.outputCount; ++o) {
+            BundleDescription::Output output{"Output " + std::to_string(o + 1), false};
+            for (const kyt::PluginInfo::Pin& pin : info.outputs)
+                if (pin.index == o)
+                    output = {pin.label, (pin.flags & kPinIsStereo) != 0};
+            bundle.outputs.push_back(output);
+        }
+        bundle.parameters = describeParameters(info.parameters);
+        bundle.presets = describePresets(host, info);
+
+        const std::filesystem::path dir = argv[4];
+        std::filesystem::create_directories(dir);
+        writeFile(dir / "manifest.ttl", KytLv2::manifestTurtle(bundle));
+        writeFile(dir / bundle.pluginFile, KytLv2::pluginTurtle(bundle));
+        if (!bundle.presets.empty())
+            writeFile(dir / KytLv2::kPresetsFile, KytLv2::presetsTurtle(bundle));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lv2-turtle: %s\n", e.what());
+        return 1;
+    }
+}
