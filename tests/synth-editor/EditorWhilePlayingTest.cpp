@@ -1,6 +1,7 @@
 // The audio thread plays notes, controllers and program changes while the interface thread
 // opens the editor, idles it, turns its controls and closes it again. Under ThreadSanitizer this
 // shows that the editor and the engine meet only through the voice guard and the effect's flags.
+#include "tests/support/Lcg.h"
 #include "tests/synth-editor/TarskEditorHost.h"
 
 #include <atomic>
@@ -12,18 +13,7 @@ namespace {
 
 using namespace KYTGUI;
 
-// Small deterministic generator, so a failing run can be replayed.
-class Lcg {
-public:
-    explicit Lcg(std::uint32_t seed) : state_(seed) {}
-    std::uint32_t next(std::uint32_t range) {
-        state_ = state_ * 1664525u + 1013904223u;
-        return (state_ >> 8) % range;
-    }
-
-private:
-    std::uint32_t state_;
-};
+using TestSupport::Lcg;
 
 void playOneBlock(TarskEditorHost& host, Lcg& random) {
     const auto channel = static_cast<std::uint8_t>(random.next(16));

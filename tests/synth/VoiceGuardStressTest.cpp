@@ -2,6 +2,7 @@
 // programs, copies, pastes, compares, loads banks and programs, writes parameters and switches
 // audio off and on. Run under ThreadSanitizer this shows that the voice guard orders every
 // access to the voice lists.
+#include "tests/support/Lcg.h"
 #include "tests/synth/EngineFixture.h"
 
 #include <atomic>
@@ -12,19 +13,7 @@
 namespace Halvern {
 namespace {
 
-// Small deterministic generator, so a failing run can be replayed.
-class Lcg {
-public:
-    explicit Lcg(std::uint32_t seed) : state_(seed) {}
-    std::uint32_t next(std::uint32_t range) {
-        state_ = state_ * 1664525u + 1013904223u;
-        return (state_ >> 8) % range;
-    }
-    float unit() { return static_cast<float>(next(1001)) / 1000.0f; }
-
-private:
-    std::uint32_t state_;
-};
+using TestSupport::Lcg;
 
 std::intptr_t host(EffectRecord*, std::int32_t request, std::int32_t, std::intptr_t, void*, float) {
     return request == hostVersion ? 2400 : 0;

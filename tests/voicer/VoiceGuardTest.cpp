@@ -2,6 +2,7 @@
 // these tests show that every access to the voice lists is ordered by it.
 #include "voicer/VoiceGuard.h"
 
+#include "tests/support/Lcg.h"
 #include "tests/voicer/VoicerFixture.h"
 
 #include <atomic>
@@ -26,17 +27,7 @@ TEST(VoiceGuard, HoldersExcludeEachOther) {
     EXPECT_EQ(counter, 2 * kRounds);
 }
 
-// Small deterministic generator, so a failing run can be replayed.
-class Lcg {
-public:
-    std::uint32_t next(std::uint32_t range) {
-        state_ = state_ * 1664525u + 1013904223u;
-        return (state_ >> 8) % range;
-    }
-
-private:
-    std::uint32_t state_ = 12345;
-};
+using TestSupport::Lcg;
 
 using VoiceGuardStress = VoicerFixture;
 
