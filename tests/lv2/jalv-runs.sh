@@ -36,6 +36,13 @@ if ! jack_wait --server "$JACK_DEFAULT_SERVER" --wait --timeout 10 >"$work/wait.
     exit 1
 fi
 
+# Plug-ins of a sanitizer build need the sanitizer's runtime loaded first into jalv, which is not
+# built with it (and whose own leaks are none of ours): KYT_HOST_PRELOAD names that runtime.
+host_env=(env)
+if [ -n "${KYT_HOST_PRELOAD:-}" ]; then
+    host_env+=("LD_PRELOAD=$KYT_HOST_PRELOAD" "ASAN_OPTIONS=detect_leaks=0")
+fi
+
 # jalv's console reads commands until its input ends: a pipe nobody writes to keeps it playing.
 mkfifo "$work/commands"
 exec 3<>"$work/commands"
@@ -44,7 +51,7 @@ status=0
 for uri in "$@"; do
     client=kyt-$$-${uri##*:}
     log=$work/$client.log
-    jalv -x -n "$client" "$uri" <"$work/commands" >"$log" 2>&1 &
+    "${host_env[@]}" jalv -x -n "$client" "$uri" <"$work/commands" >"$log" 2>&1 &
     jalv_pid=$!
     sleep 3
     ports=$(jack_lsp 2>/dev/null | grep -c "^$client:" || true)
