@@ -24,6 +24,7 @@ constexpr const char* kPrefixes = R"(@prefix atom: <http://lv2plug.in/ns/ext/ato
 @prefix pset: <http://lv2plug.in/ns/ext/presets#> .
 @prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
 @prefix state: <http://lv2plug.in/ns/ext/state#> .
+@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .
 @prefix urid: <http://lv2plug.in/ns/ext/urid#> .
 
 )";
@@ -109,6 +110,10 @@ std::string manifestTurtle(const BundleDescription& bundle) {
     out << kPrefixes;
     out << iri(bundle.uri) << "\n    a lv2:Plugin ;\n    lv2:binary " << iri(bundle.binary)
         << " ;\n    rdfs:seeAlso " << iri(bundle.pluginFile) << " .\n";
+    if (!bundle.uiUri.empty())
+        out << "\n"
+            << iri(bundle.uiUri) << "\n    a ui:X11UI ;\n    lv2:binary " << iri(bundle.uiBinary)
+            << " ;\n    rdfs:seeAlso " << iri(bundle.pluginFile) << " .\n";
     for (std::size_t p = 0; p < bundle.presets.size(); ++p)
         out << "\n"
             << iri(presetUri(bundle.uri, static_cast<int>(p + 1)))
@@ -147,6 +152,8 @@ std::string pluginTurtle(const BundleDescription& bundle) {
         << "    lv2:optionalFeature lv2:hardRTCapable, opts:options ;\n"
         << "    opts:supportedOption bufsz:maxBlockLength ;\n"
         << "    lv2:extensionData state:interface ;\n";
+    if (!bundle.uiUri.empty())
+        out << "    ui:ui " << iri(bundle.uiUri) << " ;\n";
     if (!bundle.outputs.empty() && pairedOutput(bundle, 0))
         out << "    pg:mainOutput " << iri(groupUri(bundle, 0)) << " ;\n";
 
@@ -183,6 +190,16 @@ std::string pluginTurtle(const BundleDescription& bundle) {
             << "    ]";
     }
     out << " .\n";
+    // The editor reaches the instance's effect directly: a host without instance access shows
+    // its generic controls instead. Its size is fixed at a given screen scale.
+    if (!bundle.uiUri.empty())
+        out << "\n"
+            << iri(bundle.uiUri) << "\n    a ui:X11UI ;\n"
+            << "    lv2:binary " << iri(bundle.uiBinary) << " ;\n"
+            << "    lv2:requiredFeature ui:idleInterface, ui:parent,\n"
+            << "        <http://lv2plug.in/ns/ext/instance-access> ;\n"
+            << "    lv2:optionalFeature ui:resize, ui:noUserResize, ui:touch ;\n"
+            << "    lv2:extensionData ui:idleInterface .\n";
     return out.str();
 }
 

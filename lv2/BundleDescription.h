@@ -1,6 +1,6 @@
 // What an LV2 bundle says about one plug-in, and the Turtle files that say it: the manifest, the
-// plug-in description (ports numbered by PortLayout) and, for a plug-in with a bank of host
-// programs, one preset per program.
+// plug-in description (ports numbered by PortLayout, and its X11 UI) and, for a plug-in with a bank
+// of host programs, one preset per program.
 #pragma once
 
 #include <string>
@@ -31,6 +31,8 @@ struct BundleDescription {
     int microVersion = 0;
     bool instrument = true;
     std::string binary;     // the DSP binary's file name in the bundle
+    std::string uiUri;      // empty for a plug-in without a UI
+    std::string uiBinary;   // the UI binary's file name in the bundle
     std::string pluginFile; // the description's file name in the bundle
     std::vector<Output> outputs;
     std::vector<Parameter> parameters;

@@ -102,16 +102,28 @@ Lv2Adapter::Lv2Adapter(EffectRecord* record, float sampleRate, std::uint32_t max
 }
 
 Lv2Adapter::~Lv2Adapter() {
+    // An editor the UI made lives in the UI's binary: it goes while the effect is whole.
+    if (listener_ != nullptr)
+        listener_->instanceClosing(listener_->context);
     dispatch(reqClose); // the record goes with the effect
 }
 
-std::intptr_t Lv2Adapter::hostCallback(EffectRecord* record, std::int32_t request, std::int32_t,
-                                       std::intptr_t, void* ptr, float) noexcept {
+std::intptr_t Lv2Adapter::hostCallback(EffectRecord* record, std::int32_t request,
+                                       std::int32_t index, std::intptr_t value, void* ptr,
+                                       float opt) noexcept {
     // While the effect is being made, its record does not yet lead back to us.
     const auto* self = record != nullptr && record->magic == kEffectMagic
                            ? static_cast<const Lv2Adapter*>(record->hostData)
                            : nullptr;
+    const EditorListener* listener = self != nullptr ? self->listener_ : nullptr;
     switch (request) {
+    case hostParameterChanged:
+    case hostEditBegin:
+    case hostEditEnd:
+    case hostResizeEditor:
+        return listener != nullptr
+                   ? listener->request(listener->context, request, index, value, ptr, opt)
+                   : 0;
     case hostVersion:
         return kHostProtocolVersion;
     case hostWantEvents:
@@ -122,6 +134,10 @@ std::intptr_t Lv2Adapter::hostCallback(EffectRecord* record, std::int32_t reques
         return self != nullptr ? self->maxBlock_ : 0;
     case hostCapability: {
         const char* text = static_cast<const char*>(ptr);
+        if (isCapability(text, "sizeWindow"))
+            return listener != nullptr
+                       ? listener->request(listener->context, request, index, value, ptr, opt)
+                       : 0;
         return isCapability(text, "sendKytEvents") || isCapability(text, "sendKytMidiEvent") ? 1
                                                                                              : 0;
     }

@@ -16,7 +16,21 @@
 #include <span>
 #include <vector>
 
+class AudioEffect;
+
 namespace KytLv2 {
+
+// The UI that shows the effect's editor, while it is open. The editor's requests to its host
+// (parameter changes, edit gestures, resizing and the "sizeWindow" capability) go to request;
+// instanceClosing comes when the instance is freed before the UI, which must then let go of the
+// effect. Set, cleared and called on the user-interface thread only: only the editor sends
+// those requests.
+struct EditorListener {
+    std::intptr_t (*request)(void* context, std::int32_t request, std::int32_t index,
+                             std::intptr_t value, void* ptr, float opt) noexcept;
+    void (*instanceClosing)(void* context) noexcept;
+    void* context;
+};
 
 using CreateEffect = EffectRecord* (*)(HostCallback callback);
 
@@ -48,6 +62,12 @@ public:
                              LV2_State_Handle handle) noexcept;
 
     [[nodiscard]] const PortLayout& layout() const { return layout_; }
+    // The Kyt effect itself, for a UI built from the same sources in the same build.
+    [[nodiscard]] AudioEffect* effect() const noexcept {
+        return static_cast<AudioEffect*>(record_->effectObject);
+    }
+    // Null clears it. The listener must stay valid until cleared or told the instance closes.
+    void setEditorListener(const EditorListener* listener) noexcept { listener_ = listener; }
 
 private:
     struct Uris {
@@ -74,6 +94,7 @@ private:
     [[nodiscard]] bool restoreProgramState(const void* data, std::size_t size) noexcept;
 
     EffectRecord* record_;
+    const EditorListener* listener_ = nullptr;
     float sampleRate_;
     std::uint32_t maxBlock_;
     PortLayout layout_;

@@ -10,12 +10,25 @@ namespace KytLv2 {
 inline constexpr const char* kTarskUri = "urn:halvern:lv2:tarsk";
 inline constexpr const char* kOstrelUri = "urn:halvern:lv2:ostrel";
 
+// Their editors as X11 UIs.
+inline constexpr const char* kTarskUiUri = "urn:halvern:lv2:tarsk:ui";
+inline constexpr const char* kOstrelUiUri = "urn:halvern:lv2:ostrel:ui";
+
 // The URI of the plug-in a bundle is named after ("tarsk", "ostrel"), or null.
 inline const char* pluginUri(const std::string& bundleName) {
     if (bundleName == "tarsk")
         return kTarskUri;
     if (bundleName == "ostrel")
         return kOstrelUri;
+    return nullptr;
+}
+
+// The URI of the UI of the plug-in a bundle is named after, or null.
+inline const char* uiUri(const std::string& bundleName) {
+    if (bundleName == "tarsk")
+        return kTarskUiUri;
+    if (bundleName == "ostrel")
+        return kOstrelUiUri;
     return nullptr;
 }
 

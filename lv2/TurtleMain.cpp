@@ -1,10 +1,10 @@
 // lv2-turtle: writes an LV2 bundle's Turtle from the built Kyt module itself, loaded through its
 // entry as kyt loads it, so names, ports, defaults and presets can never drift from the code.
 //
-//   lv2-turtle MODULE NAME BINARY_FILE BUNDLE_DIR MINOR MICRO
+//   lv2-turtle MODULE NAME BINARY_FILE UI_BINARY_FILE BUNDLE_DIR MINOR MICRO
 //
-// NAME is the bundle's ("tarsk"), which chooses the plug-in's URI; the description goes into
-// NAME.ttl beside the manifest.
+// NAME is the bundle's ("tarsk"), which chooses the plug-in's and its UI's URIs; the
+// description goes into NAME.ttl beside the manifest.
 #include "lv2/BundleDescription.h"
 #include "lv2/PluginUris.h"
 #include "tools/kyt/KytError.h"
@@ -104,8 +104,9 @@ int versionNumber(const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: lv2-turtle MODULE NAME BINARY_FILE BUNDLE_DIR MINOR MICRO\n");
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: lv2-turtle MODULE NAME BINARY_FILE UI_BINARY_FILE BUNDLE_DIR "
+                             "MINOR MICRO\n");
         return 2;
     }
     try {
@@ -115,14 +116,17 @@ int main(int argc, char** argv) {
 
         const std::string name = argv[2];
         const char* uri = KytLv2::pluginUri(name);
-        if (uri == nullptr)
+        const char* uiUri = KytLv2::uiUri(name);
+        if (uri == nullptr || uiUri == nullptr)
             throw kyt::KytError("no plug-in URI for a bundle named " + name);
         BundleDescription bundle;
         bundle.uri = uri;
         bundle.pluginFile = name + ".ttl";
         bundle.binary = argv[3];
-        bundle.minorVersion = versionNumber(argv[5]);
-        bundle.microVersion = versionNumber(argv[6]);
+        bundle.uiUri = uiUri;
+        bundle.uiBinary = argv[4];
+        bundle.minorVersion = versionNumber(argv[6]);
+        bundle.microVersion = versionNumber(argv[7]);
         bundle.name = info.effectName;
         bundle.summary = info.productName;
         bundle.maintainer = kMaintainer;
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
         bundle.parameters = describeParameters(info.parameters);
         bundle.presets = describePresets(host, info);
 
-        const std::filesystem::path dir = argv[4];
+        const std::filesystem::path dir = argv[5];
         std::filesystem::create_directories(dir);
         writeFile(dir / "manifest.ttl", KytLv2::manifestTurtle(bundle));
         writeFile(dir / bundle.pluginFile, KytLv2::pluginTurtle(bundle));

@@ -12,7 +12,7 @@ packages=(
     xvfb x11-utils
     clang libclang-rt-14-dev
     valgrind
-    lv2-dev liblilv-dev lilv-utils sordi jalv jackd2
+    lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 libjack-jackd2-dev
 )
 
 missing=()
