@@ -13,12 +13,10 @@
 #include "fuzz/FuzzInput.h"
 #include "lv2/Lv2Adapter.h"
 #include "lv2/PluginUris.h"
-#include "tests/lv2/UridMap.h"
+#include "tests/lv2/InstanceFeatures.h"
 
 #include <lv2/atom/util.h>
-#include <lv2/buf-size/buf-size.h>
 #include <lv2/midi/midi.h>
-#include <lv2/options/options.h>
 
 #include <algorithm>
 #include <array>
@@ -44,18 +42,8 @@ public:
         midiType_ = urids_.map(LV2_MIDI__MidiEvent);
         sequenceType_ = urids_.map(LV2_ATOM__Sequence);
         chunkType_ = urids_.map(LV2_ATOM__Chunk);
-        options_[0] = {LV2_OPTIONS_INSTANCE,
-                       0,
-                       urids_.map(LV2_BUF_SIZE__maxBlockLength),
-                       sizeof maxBlock_,
-                       urids_.map(LV2_ATOM__Int),
-                       &maxBlock_};
-        options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
-        mapFeature_ = {LV2_URID__map, urids_.mapFeature()};
-        optionsFeature_ = {LV2_OPTIONS__options, options_};
-        const LV2_Feature* features[] = {&mapFeature_, maxBlock_ > 0 ? &optionsFeature_ : nullptr,
-                                         nullptr};
-        adapter_.reset(KytLv2::Lv2Adapter::create(createEffect, rate, features));
+        const InstanceFeatures features(urids_, maxBlock_);
+        adapter_.reset(KytLv2::Lv2Adapter::create(createEffect, rate, features.list()));
         expect(adapter_ != nullptr, "the adapter is created");
         if (!adapter_)
             return;
@@ -205,9 +193,6 @@ private:
     LV2_URID midiType_ = 0;
     LV2_URID sequenceType_ = 0;
     LV2_URID chunkType_ = 0;
-    LV2_Options_Option options_[2];
-    LV2_Feature mapFeature_;
-    LV2_Feature optionsFeature_;
     std::unique_ptr<KytLv2::Lv2Adapter> adapter_;
     std::vector<std::uint64_t> sequence_ = std::vector<std::uint64_t>(kSequenceBytes / 8);
     std::vector<std::vector<float>> outputs_;

@@ -3,14 +3,12 @@
 // URID map and maximum block length a host offers.
 #pragma once
 
+#include "tests/lv2/InstanceFeatures.h"
 #include "tests/lv2/MidiSequence.h"
-#include "tests/lv2/UridMap.h"
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
-#include <lv2/buf-size/buf-size.h>
 #include <lv2/midi/midi.h>
-#include <lv2/options/options.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -85,22 +83,7 @@ public:
         outputs_.assign(outputPorts_.size(),
                         std::vector<float>(static_cast<std::size_t>(maxBlock)));
 
-        options_[0] = {LV2_OPTIONS_INSTANCE,
-                       0,
-                       map_.map(LV2_BUF_SIZE__maxBlockLength),
-                       sizeof maxBlock_,
-                       map_.map(LV2_ATOM__Int),
-                       &maxBlock_};
-        options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
-        mapFeature_ = {LV2_URID__map, map_.mapFeature()};
-        unmapFeature_ = {LV2_URID__unmap, map_.unmapFeature()};
-        optionsFeature_ = {LV2_OPTIONS__options, options_};
-        features_[0] = &mapFeature_;
-        features_[1] = &unmapFeature_;
-        features_[2] = &optionsFeature_;
-        features_[3] = nullptr;
-
-        instance_ = lilv_plugin_instantiate(plugin, rate, features_);
+        instance_ = lilv_plugin_instantiate(plugin, rate, features_.list());
         if (instance_ == nullptr)
             throw std::runtime_error("the plug-in did not instantiate");
         for (std::uint32_t p = 0; p < ports; ++p)
@@ -157,7 +140,7 @@ public:
 
     [[nodiscard]] LilvInstance* handle() { return instance_; }
     [[nodiscard]] UridMap& urids() { return map_; }
-    [[nodiscard]] const LV2_Feature* const* features() const { return features_; }
+    [[nodiscard]] const LV2_Feature* const* features() const { return features_.list(); }
 
 private:
     static const void* portValue(const char* symbol, void* self, std::uint32_t* size,
@@ -183,20 +166,16 @@ private:
     std::vector<std::uint32_t> outputPorts_;
     std::vector<std::vector<float>> outputs_;
     std::vector<std::vector<float>> recorded_;
-    LV2_Options_Option options_[2];
-    LV2_Feature mapFeature_;
-    LV2_Feature unmapFeature_;
-    LV2_Feature optionsFeature_;
-    const LV2_Feature* features_[4];
+    InstanceFeatures features_{map_, maxBlock_};
     LilvInstance* instance_ = nullptr;
 };
 
 inline LilvState* HostedPlugin::saveState() {
     return lilv_state_new_from_instance(plugin_, instance_, map_.mapFeature(), nullptr, nullptr,
                                         nullptr, nullptr, &HostedPlugin::portValue, this, 0,
-                                        features_);
+                                        features_.list());
 }
 
 inline void HostedPlugin::restoreState(const LilvState* state) {
-    lilv_state_restore(state, instance_, &HostedPlugin::setPortValue, this, 0, features_);
+    lilv_state_restore(state, instance_, &HostedPlugin::setPortValue, this, 0, features_.list());
 }

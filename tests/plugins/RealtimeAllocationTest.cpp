@@ -3,15 +3,13 @@
 // the replacing render entry runs, through notes on every channel, controllers, program changes,
 // pitch bend, channel pressure and all-notes-off, in blocks of many sizes. The same holds for the
 // run call of their LV2 binaries, with control ports moving and the events in atom sequences.
+#include "tests/lv2/InstanceFeatures.h"
 #include "tests/lv2/MidiSequence.h"
-#include "tests/lv2/UridMap.h"
 #include "tests/plugins/BlackBoxHost.h"
 #include "tests/support/AllocationCounter.h"
 
-#include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/midi/midi.h>
-#include <lv2/options/options.h>
 
 #include <gtest/gtest.h>
 
@@ -198,17 +196,8 @@ public:
         descriptor_ = descriptorAt ? descriptorAt(0) : nullptr;
         if (descriptor_ == nullptr)
             return;
-        options_[0] = {LV2_OPTIONS_INSTANCE,
-                       0,
-                       urids_.map(LV2_BUF_SIZE__maxBlockLength),
-                       sizeof kAnnouncedBlock,
-                       urids_.map(LV2_ATOM__Int),
-                       &kAnnouncedBlock};
-        options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
-        mapFeature_ = {LV2_URID__map, urids_.mapFeature()};
-        optionsFeature_ = {LV2_OPTIONS__options, options_};
-        const LV2_Feature* features[] = {&mapFeature_, &optionsFeature_, nullptr};
-        handle_ = descriptor_->instantiate(descriptor_, kRate, "", features);
+        const InstanceFeatures features(urids_, kAnnouncedBlock);
+        handle_ = descriptor_->instantiate(descriptor_, kRate, "", features.list());
         if (handle_ == nullptr)
             return;
         descriptor_->connect_port(handle_, 0, midi_.sequence());
@@ -240,9 +229,6 @@ private:
     std::vector<float> controls_;
     const LV2_Descriptor* descriptor_ = nullptr;
     LV2_Handle handle_ = nullptr;
-    LV2_Options_Option options_[2];
-    LV2_Feature mapFeature_;
-    LV2_Feature optionsFeature_;
 };
 
 class Lv2RealtimeAllocation : public testing::TestWithParam<Lv2Instrument> {
