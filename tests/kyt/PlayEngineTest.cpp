@@ -183,6 +183,7 @@ TEST(PortNames, FollowTheLabelsSafeForJackAndUnique) {
         {{"Main:L", "  padded  ", "tab\there"}, {"Main_L", "padded", "tab_here"}},
         {{"", "   ", "x"}, {"out_1", "out_2", "x"}},
         {{"Out", "Out", "Out", "Out_2"}, {"Out", "Out_2", "Out_3", "Out_2_2"}},
+        {{"midi_in"}, {"midi_in_2"}},
         {{std::string(80, 'a'), std::string(80, 'a')},
          {std::string(63, 'a'), std::string(61, 'a') + "_2"}},
     };

@@ -2,6 +2,7 @@
 #include "tools/kyt/JackPlayClient.h"
 
 #include "tools/kyt/KytError.h"
+#include "tools/kyt/PortNames.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -116,7 +117,8 @@ std::size_t JackPlayClient::midiEventCapacity() const {
 }
 
 void JackPlayClient::registerPorts(const std::vector<std::string>& outputNames) {
-    midiIn_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    midiIn_ =
+        jack_port_register(client_, kMidiInputName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     if (midiIn_ == nullptr)
         throw KytError("JACK refused kyt's MIDI input port");
     for (const std::string& output : outputNames) {

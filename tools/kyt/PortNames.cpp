@@ -22,7 +22,8 @@ std::string safeName(std::string text) {
 } // namespace
 
 std::vector<std::string> jackPortNames(const std::vector<std::string>& labels) {
-    std::vector<std::string> names;
+    // The MIDI input's name is taken first.
+    std::vector<std::string> names = {kMidiInputName};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         std::string name = safeName(labels[i]);
         if (name.empty())
@@ -34,6 +35,7 @@ std::vector<std::string> jackPortNames(const std::vector<std::string>& labels) {
         }
         names.push_back(name);
     }
+    names.erase(names.begin());
     return names;
 }
 
