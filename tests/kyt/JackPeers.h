@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -26,10 +27,11 @@ public:
     static constexpr const char* kSender = "kyt-test-sender";
     static constexpr const char* kRecorder = "kyt-test-recorder";
 
-    // Records inputs channels of frames each, once start() is called.
+    // Records inputs channels of frames each, once start() is called. Frames of cycles the
+    // server skipped (an xrun) stay NaN.
     JackPeers(int inputs, std::uint32_t frames, std::vector<TimedMidi> events)
         : events_(std::move(events)),
-          recording_(static_cast<std::size_t>(inputs), std::vector<float>(frames)),
+          recording_(static_cast<std::size_t>(inputs), std::vector<float>(frames, std::nanf(""))),
           frames_(frames) {
         jack_status_t status{};
         sender_ = jack_client_open(kSender, JackNoStartServer, &status);

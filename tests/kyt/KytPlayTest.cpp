@@ -56,7 +56,8 @@ long firstMismatch(const std::vector<float>& x, float level, std::uint32_t from,
 }
 
 // The fundamental from the autocorrelation of [begin, end): the shortest lag within 2% of the
-// best match, so that a tone rich in harmonics is not taken an octave low.
+// best match, so that a tone rich in harmonics is not taken an octave low. Frames lost to an
+// xrun are left out.
 double fundamental(const std::vector<float>& x, std::size_t begin, std::size_t end) {
     const std::size_t shortest = kRate / 2000, longest = kRate / 40;
     std::vector<double> match(longest + 1, 0.0);
@@ -64,6 +65,8 @@ double fundamental(const std::vector<float>& x, std::size_t begin, std::size_t e
     for (std::size_t lag = shortest; lag <= longest; ++lag) {
         double sum = 0.0, energy = 0.0;
         for (std::size_t i = begin; i + lag < end; ++i) {
+            if (std::isnan(x[i]) || std::isnan(x[i + lag]))
+                continue; // lost to an xrun
             sum += static_cast<double>(x[i]) * x[i + lag];
             energy += static_cast<double>(x[i + lag]) * x[i + lag];
         }
@@ -84,7 +87,8 @@ double fundamental(const std::vector<float>& x, std::size_t begin, std::size_t e
 float peakOf(const std::vector<float>& x, std::size_t begin, std::size_t end) {
     float peak = 0.0f;
     for (std::size_t i = begin; i < end && i < x.size(); ++i)
-        peak = std::max(peak, std::fabs(x[i]));
+        if (!std::isnan(x[i]))
+            peak = std::max(peak, std::fabs(x[i]));
     return peak;
 }
 
@@ -125,6 +129,7 @@ TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
     EXPECT_EQ(firstMismatch(peers.channel(5), 0.25f, 9000, 100000), -1);
     for (std::size_t o : {0, 2, 3, 4, 6, 7})
         EXPECT_EQ(firstMismatch(peers.channel(o), 0.0f, 0, 0), -1) << "output " << o + 1;
+    // Both clients' counts: a loaded machine without real-time scheduling may cause them.
     EXPECT_EQ(peers.xruns(), 0);
 
     ::kill(child.pid(), SIGINT);
