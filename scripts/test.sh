@@ -38,13 +38,13 @@ ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
 
 # The guard tests: the audio thread plays while the interface thread cuts and rebuilds voices,
 # or writes parameters while the bass editor opens, draws and closes, or opens, edits and closes
-# Tarsk's editor.
+# Tarsk's editor; kyt play's audio thread calls the host back while its interface thread does.
 threaded_tests=(synth-guard-stress-test voicer-test bass-test bass-editor-thread-test
-    synth-editor-threads-test)
+    synth-editor-threads-test kyt-play-threads-test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYT_WERROR=ON \
     -DKYT_SANITIZE=thread -DKYT_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan --target "${threaded_tests[@]}"
 ctest --test-dir build-tsan --output-on-failure --no-tests=error \
-    -R '^(VoiceGuard|VoiceGuardStress|Excitation|VaString|EditorHandOver|TarskEditorWhilePlaying)\.'
+    -R '^(VoiceGuard|VoiceGuardStress|Excitation|VaString|EditorHandOver|TarskEditorWhilePlaying|PlayThreads)\.'
 
 echo "sanitizer runs took $((SECONDS - started)) s"

@@ -4,6 +4,9 @@
 // With KYT_TEST_TRACE set in the environment it appends the requests it gets to that file, with
 // KYT_TEST_EVENTS each MIDI event and the frame it reached; with KYT_TEST_CHATTY set it prints to
 // standard output, as careless plug-ins do.
+// With KYT_TEST_REPORTS it reports a parameter change to the host from every controller event it
+// takes (on the audio thread, as MIDI-mapped controls do) and from every editor idle (on the
+// interface thread).
 // Compile-time switches make the variants: outputs, state blocks, program names by number, the
 // faults a host must refuse, and a multi-timbral instrument laid out as Tarsk is: one host
 // program, a bank of MIDI programs named by number past it, and parameters in parts of three,
@@ -30,6 +33,9 @@
 #endif
 #ifndef KYT_TEST_MULTI
 #define KYT_TEST_MULTI 0
+#endif
+#ifndef KYT_TEST_REPORTS
+#define KYT_TEST_REPORTS 0
 #endif
 
 namespace {
@@ -208,6 +214,8 @@ std::intptr_t dispatch(EffectRecord* record, std::int32_t request, std::int32_t 
                 continue;
             const MidiEvent& event = *reinterpret_cast<const MidiEvent*>(list.events[i]);
             e.pending[e.pendingCount++] = event;
+            if (KYT_TEST_REPORTS && (event.midiData[0] & 0xF0) == 0xB0)
+                e.host(record, hostParameterChanged, 1, 0, nullptr, event.midiData[2] / 127.0f);
             if (e.events != nullptr)
                 std::fprintf(e.events, "frame %lld delta %d: %02X %d %d\n",
                              e.framesRendered + event.deltaFrames, event.deltaFrames,
@@ -236,6 +244,10 @@ std::intptr_t dispatch(EffectRecord* record, std::int32_t request, std::int32_t 
         pin.flags = kPinIsActive | kPinIsStereo;
         return 1;
     }
+    case reqEditorIdle:
+        if (KYT_TEST_REPORTS)
+            e.host(record, hostParameterChanged, 2, 0, nullptr, 0.5f);
+        return 0;
     case reqCategory:
         return 2;
     case reqEffectName:

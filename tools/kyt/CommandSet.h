@@ -36,5 +36,6 @@ void addRenderCommand(CLI::App& app, CommandSet& commands);
 void addNoteCommand(CLI::App& app, CommandSet& commands);
 void addStateCommand(CLI::App& app, CommandSet& commands);
 void addEditorCommand(CLI::App& app, CommandSet& commands);
+void addPlayCommand(CLI::App& app, CommandSet& commands);
 
 } // namespace kyt

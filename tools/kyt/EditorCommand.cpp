@@ -3,6 +3,7 @@
 // closed or kyt is interrupted.
 #include "tools/kyt/ChangeLog.h"
 #include "tools/kyt/CommandSet.h"
+#include "tools/kyt/EditorSession.h"
 #include "tools/kyt/HostWindow.h"
 #include "tools/kyt/Interrupt.h"
 #include "tools/kyt/KytError.h"
@@ -10,7 +11,6 @@
 #include "tools/kyt/PluginHost.h"
 #include "tools/kyt/StateBlock.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,10 +25,8 @@
 namespace kyt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = EditorSession::Clock;
 
-// About 30 idle calls a second, as hosts give their editors.
-constexpr auto kIdlePeriod = std::chrono::milliseconds(33);
 constexpr int kDefaultScreenshotDelay = 500; // ms
 
 struct EditorOptions {
@@ -76,62 +74,6 @@ private:
     PluginHost& host_;
 };
 
-// The editor open inside window, and the window reachable through the callback, until the
-// editor is closed (request 15).
-class OpenEditor {
-public:
-    OpenEditor(PluginHost& host, HostWindow& window) : host_(host) {
-        host_.setEditorWindow(&window);
-        if (host_.dispatch(reqEditorOpen, 0, 0, window.editorParent()) == 0) {
-            host_.setEditorWindow(nullptr);
-            throw KytError(host_.path() + ": the plug-in refused to open its editor");
-        }
-    }
-    ~OpenEditor() {
-        host_.dispatch(reqEditorClose);
-        host_.setEditorWindow(nullptr);
-    }
-    OpenEditor(const OpenEditor&) = delete;
-    OpenEditor& operator=(const OpenEditor&) = delete;
-
-private:
-    PluginHost& host_;
-};
-
-struct EditorSize {
-    std::int32_t width;
-    std::int32_t height;
-};
-
-EditorSize askEditorSize(PluginHost& host) {
-    EditorRect* rect = nullptr;
-    if (host.dispatch(reqEditorRect, 0, 0, &rect) == 0 || rect == nullptr)
-        throw KytError(host.path() + ": the plug-in gives no size for its editor");
-    return {rect->right - rect->left, rect->bottom - rect->top};
-}
-
-enum class Ending { closed, interrupted, screenshotDue };
-
-// Idles the editor until the user closes the window, a signal arrives or, with a deadline,
-// that deadline has passed.
-Ending idleUntilEnd(PluginHost& host, HostWindow& window, std::optional<Clock::time_point> until) {
-    Clock::time_point next = Clock::now();
-    for (;;) {
-        if (window.pumpEvents())
-            return Ending::closed;
-        if (interruptSignal() != 0)
-            return Ending::interrupted;
-        host.dispatch(reqEditorIdle);
-        const Clock::time_point now = Clock::now();
-        if (until && now >= *until)
-            return Ending::screenshotDue;
-        // A slow idle is not made up for with a burst of idles.
-        next = std::max(next + kIdlePeriod, now);
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
-        window.waitForEvents(static_cast<int>(wait.count()));
-    }
-}
-
 void checkOptions(const EditorOptions& options) {
     if (options.watch && options.saveState == "-")
         throw UsageError("--watch and --save-state - would both write to standard output");
@@ -149,20 +91,17 @@ void checkOptions(const EditorOptions& options) {
 // Runs the editor until the window closes or the screenshot is due. Throws when kyt was
 // interrupted or the window closed before the screenshot.
 void showEditor(const EditorOptions& options, PluginHost& host, HostWindow& window) {
-    const EditorSize size = askEditorSize(host);
-    window.create(host.displayName(), size.width, size.height);
-    OpenEditor editor(host, window);
-
+    EditorSession editor(host, window);
     const bool screenshot = !options.screenshot.empty();
     std::optional<Clock::time_point> until;
     if (screenshot)
         until = Clock::now() + std::chrono::milliseconds(options.afterMs);
-    const Ending ending = idleUntilEnd(host, window, until);
-    if (ending == Ending::interrupted)
+    const EditorSession::Ending ending = editor.idleUntilEnd(until);
+    if (ending == EditorSession::Ending::interrupted)
         throw Interrupted();
     if (!screenshot)
         return;
-    if (ending != Ending::screenshotDue)
+    if (ending != EditorSession::Ending::deadline)
         throw KytError("the window was closed before the screenshot");
     // The editor's window pumps with a round trip first, so after one more idle the server
     // has drawn everything the editor sent before.

@@ -24,6 +24,8 @@ constexpr std::int32_t kMaxProgramsOrParameters = 1 << 20;
 // The host a callback belongs to while KytPluginMain runs, before the record can carry it.
 thread_local PluginHost* constructingHost = nullptr;
 
+thread_local bool callbacksUnrecorded = false;
+
 std::string hex32(std::int32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", static_cast<std::uint32_t>(value));
@@ -46,8 +48,18 @@ bool hostHasCapability(const char* text) {
     return false;
 }
 
+UnrecordedCallbacks::UnrecordedCallbacks() noexcept : outer_(!callbacksUnrecorded) {
+    callbacksUnrecorded = true;
+}
+
+UnrecordedCallbacks::~UnrecordedCallbacks() {
+    if (outer_)
+        callbacksUnrecorded = false;
+}
+
 PluginHost::PluginHost(const std::string& path, HostSettings settings)
-    : path_(path), settings_(settings), library_(path) {
+    : path_(path), sampleRate_(settings.sampleRate), blockSize_(settings.blockSize),
+      library_(path) {
     constructingHost = this;
     EffectRecord* record = library_.entry()(&PluginHost::callback);
     constructingHost = nullptr;
@@ -96,8 +108,13 @@ void PluginHost::close() noexcept {
 
 void PluginHost::open() {
     dispatch(reqOpen);
-    dispatch(reqSampleRate, 0, 0, nullptr, static_cast<float>(settings_.sampleRate));
-    dispatch(reqBlockSize, 0, settings_.blockSize);
+    dispatch(reqSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate_));
+    dispatch(reqBlockSize, 0, blockSize_.load());
+}
+
+void PluginHost::changeBlockSize(std::uint32_t frames) {
+    blockSize_.store(frames);
+    dispatch(reqBlockSize, 0, frames);
 }
 
 std::intptr_t PluginHost::dispatch(std::int32_t request, std::int32_t index, std::intptr_t value,
@@ -154,39 +171,45 @@ std::intptr_t PluginHost::callback(EffectRecord* record, std::int32_t request, s
 
 std::intptr_t PluginHost::answer(std::int32_t request, std::int32_t index, std::intptr_t value,
                                  void* ptr, float opt) noexcept {
-    activity_.countRequest(request);
+    const bool recorded = !callbacksUnrecorded;
+    ChangeObserver* const observer = recorded ? changeObserver_.load() : nullptr;
+    EditorWindowHost* const window = editorWindow_.load();
+    if (recorded)
+        activity_.countRequest(request);
     switch (request) {
     case hostParameterChanged:
-        activity_.recordParameterChange(index, opt);
-        if (changeObserver_)
-            changeObserver_->parameterChanged(index, opt);
+        if (recorded)
+            activity_.recordParameterChange(index, opt);
+        if (observer)
+            observer->parameterChanged(index, opt);
         return 0;
     case hostVersion:
         return kHostProtocolVersion;
     case hostWantEvents:
         return 1;
     case hostSampleRate:
-        return settings_.sampleRate;
+        return sampleRate_;
     case hostBlockSize:
-        return settings_.blockSize;
+        return blockSize_.load();
     case hostCapability: {
         const char* text = static_cast<const char*>(ptr);
-        return hostHasCapability(text) ||
-                       (editorWindow_ != nullptr && isCapability(text, "sizeWindow"))
+        return hostHasCapability(text) || (window != nullptr && isCapability(text, "sizeWindow"))
                    ? 1
                    : 0;
     }
     case hostResizeEditor:
         // Width in index, height in value.
-        return editorWindow_ != nullptr && value >= 1 && value <= INT32_MAX &&
-                       editorWindow_->resizeEditorWindow(index, static_cast<std::int32_t>(value))
+        // Only the interface thread may touch the window.
+        return recorded && window != nullptr && value >= 1 && value <= INT32_MAX &&
+                       window->resizeEditorWindow(index, static_cast<std::int32_t>(value))
                    ? 1
                    : 0;
     case hostEditBegin:
     case hostEditEnd:
-        activity_.recordEditGesture(index, request == hostEditBegin);
-        if (changeObserver_)
-            changeObserver_->editGesture(index, request == hostEditBegin);
+        if (recorded)
+            activity_.recordEditGesture(index, request == hostEditBegin);
+        if (observer)
+            observer->editGesture(index, request == hostEditBegin);
         return 1;
     default:
         return 0;

@@ -7,6 +7,7 @@
 #include "tools/kyt/HostActivity.h"
 #include "tools/kyt/PluginLibrary.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@
 namespace kyt {
 
 // Told of each parameter change and edit gesture as the plug-in reports it, on the thread the
-// plug-in reports from. Must not call the plug-in back.
+// plug-in reports from (never an unrecorded one, see UnrecordedCallbacks). Must not call the
+// plug-in back.
 class ChangeObserver {
 public:
     virtual ~ChangeObserver() = default;
@@ -39,6 +41,9 @@ public:
 
     // Request 0 (open), then the sample rate (10) and the largest block size (11).
     void open();
+    // A new largest block size (request 11), also answered from now on when the plug-in asks.
+    // Only while audio is off (request 12), as the protocol requires.
+    void changeBlockSize(std::uint32_t frames);
 
     std::intptr_t dispatch(std::int32_t request, std::int32_t index = 0, std::intptr_t value = 0,
                            void* ptr = nullptr, float opt = 0.0f);
@@ -60,14 +65,13 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
     // The effect's own name, or the file name when it gives none: for messages.
     [[nodiscard]] std::string displayName();
-    [[nodiscard]] const HostSettings& settings() const { return settings_; }
     [[nodiscard]] const HostActivity& activity() const { return activity_; }
 
     // The window of the open editor, or null. While one is set the plug-in may resize it
     // (callback 15) and hears yes to "sizeWindow".
-    void setEditorWindow(EditorWindowHost* window) { editorWindow_ = window; }
+    void setEditorWindow(EditorWindowHost* window) { editorWindow_.store(window); }
     // Null stops the reports.
-    void setChangeObserver(ChangeObserver* observer) { changeObserver_ = observer; }
+    void setChangeObserver(ChangeObserver* observer) { changeObserver_.store(observer); }
 
 private:
     static std::intptr_t callback(EffectRecord* record, std::int32_t request, std::int32_t index,
@@ -78,12 +82,29 @@ private:
     void close() noexcept;
 
     std::string path_;
-    HostSettings settings_;
+    std::uint32_t sampleRate_;
+    // What the callback reads may be set on another thread than the one calling back.
+    std::atomic<std::uint32_t> blockSize_;
     HostActivity activity_;
     PluginLibrary library_;
     EffectRecord* record_ = nullptr;
-    EditorWindowHost* editorWindow_ = nullptr;
-    ChangeObserver* changeObserver_ = nullptr;
+    std::atomic<EditorWindowHost*> editorWindow_ = nullptr;
+    std::atomic<ChangeObserver*> changeObserver_ = nullptr;
+};
+
+// While one lives, callbacks on its thread are answered but neither recorded in the activity nor
+// reported to the change observer: for threads other than the user interface's (an audio
+// thread, a server's notification thread), where recording would race with the interface's own
+// and an observer may print.
+class UnrecordedCallbacks {
+public:
+    UnrecordedCallbacks() noexcept;
+    ~UnrecordedCallbacks();
+    UnrecordedCallbacks(const UnrecordedCallbacks&) = delete;
+    UnrecordedCallbacks& operator=(const UnrecordedCallbacks&) = delete;
+
+private:
+    bool outer_;
 };
 
 // The capability texts kyt answers yes to (callback request 37) whether or not an editor is open.

@@ -2,6 +2,7 @@
 #include "tools/kyt/SongRender.h"
 
 #include "tools/kyt/AudioSink.h"
+#include "tools/kyt/EventDelivery.h"
 #include "tools/kyt/EventSchedule.h"
 #include "tools/kyt/Interrupt.h"
 #include "tools/kyt/KytError.h"
@@ -27,17 +28,6 @@ namespace {
 
 constexpr double kAutoTailLimitSeconds = 60.0;
 constexpr std::uint8_t kProgramChange = 0xC0;
-
-void checkPluginFits(PluginHost& host, bool importsState) {
-    const EffectRecord& r = host.record();
-    const std::string who = host.path() + ": " + host.displayName();
-    if (r.outputCount < 1)
-        throw KytError(who + " has no audio outputs");
-    if (r.replacingEntry == nullptr || !host.hasFlag(kFlagReplacingRender))
-        throw KytError(who + " cannot render by replacing");
-    if (importsState)
-        requireStateBlocks(host);
-}
 
 // Audio on (request 12) for as long as it lives; off again on every way out.
 class AudioActivation {
@@ -99,6 +89,17 @@ TailWatch tailFor(const RenderPlan& plan, std::uint64_t songEnd) {
 
 } // namespace
 
+void checkPluginRenders(PluginHost& host, bool importsState) {
+    const EffectRecord& r = host.record();
+    const std::string who = host.path() + ": " + host.displayName();
+    if (r.outputCount < 1)
+        throw KytError(who + " has no audio outputs");
+    if (r.replacingEntry == nullptr || !host.hasFlag(kFlagReplacingRender))
+        throw KytError(who + " cannot render by replacing");
+    if (importsState)
+        requireStateBlocks(host);
+}
+
 void renderSong(const RenderOptions& options, const RenderPlan& plan, const midifile::Song& song,
                 const std::string& songInput) {
     refuseOverwritingInputs(options.output, {&songInput, &options.plugin, &options.state});
@@ -110,11 +111,11 @@ void renderSong(const RenderOptions& options, const RenderPlan& plan, const midi
     const std::uint32_t rate = plan.sampleRate;
     const std::uint32_t block = options.blockSize;
     PluginHost host(options.plugin, {rate, block});
-    checkPluginFits(host, !state.empty());
+    checkPluginRenders(host, !state.empty());
 
     // Everything the render loop touches is allocated here, before audio starts.
     const EventSchedule schedule(song, rate);
-    BlockEvents blockEvents(schedule.maxEventsPerBlock(1));
+    EventDelivery delivery(host, schedule.maxEventsPerBlock(1));
     BlockEvents programEvent(1);
     PluginBuffers buffers(host.record().inputCount, host.record().outputCount, block);
     const OutputMix mix(plan.outputMode, host.record().outputCount);
@@ -157,18 +158,11 @@ void renderSong(const RenderOptions& options, const RenderPlan& plan, const midi
         for (const ParameterSetting& s : settings)
             host.writeParameter(s.index, s.value);
 
-        const bool selectsPrograms = host.record().programCount > 1;
         std::size_t nextEvent = 0;
         for (std::uint64_t start = 0;;) {
             stopIfInterrupted();
             const std::uint32_t frames = callLength(schedule.events(), nextEvent, start, block);
-            EventList& events = blockEvents.fill(schedule.events(), nextEvent, start, frames);
-            if (selectsPrograms)
-                followProgramChanges(blockEvents, events.count, [&](std::int32_t program) {
-                    host.dispatch(reqSelectProgram, 0, program);
-                });
-            if (events.count > 0)
-                host.dispatch(reqEvents, 0, 0, &events);
+            delivery.deliver(schedule.events(), nextEvent, start, frames);
             host.render(buffers.inputs(), buffers.outputs(), static_cast<std::int32_t>(frames));
             mix.interleave(buffers.outputs(), frames, interleaved.data());
             const std::size_t keep = tail.keep(interleaved.data(), channels, frames, start);

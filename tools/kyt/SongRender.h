@@ -3,11 +3,16 @@
 #pragma once
 
 #include "tools/kyt/MidiFile.h"
+#include "tools/kyt/PluginHost.h"
 #include "tools/kyt/RenderPlan.h"
 
 #include <string>
 
 namespace kyt {
+
+// Throws KytError unless the plug-in has outputs and renders by replacing, and, when a state is to
+// be imported, carries its state in blocks.
+void checkPluginRenders(PluginHost& host, bool importsState);
 
 // songInput: the song's file for the check that the output does not replace it, or empty.
 // Throws KytError, UsageError for options the plug-in cannot take, Interrupted.

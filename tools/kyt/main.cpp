@@ -42,7 +42,7 @@ int usage(const std::string& message, const std::string& hint) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Loads Kyt plug-ins: shows what they are, renders MIDI files and single notes "
-                 "through them, moves their state and opens their editors.",
+                 "through them, moves their state, opens their editors and plays them live.",
                  "kyt"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "kyt " KYT_VERSION);
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     kyt::addNoteCommand(app, commands);
     kyt::addStateCommand(app, commands);
     kyt::addEditorCommand(app, commands);
+    kyt::addPlayCommand(app, commands);
 
     // A mistyped command would otherwise be reported as a missing one.
     if (argc > 1 && argv[1][0] != '-') {

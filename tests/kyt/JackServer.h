@@ -1,0 +1,92 @@
+// A private JACK server with the dummy driver (no sound card), started for a test suite and
+// stopped after it. Clients reach it through JACK_DEFAULT_SERVER, which start() sets in the test's
+// own environment and environment() gives for kyt's.
+#pragma once
+
+#include <jack/jack.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace kyttest {
+
+class JackServer {
+public:
+    static constexpr int kRate = 48000;
+    static constexpr int kPeriod = 256;
+
+    JackServer() {
+        name_ = "kyt-test-" + std::to_string(::getpid());
+        const std::string rate = std::to_string(kRate);
+        const std::string period = std::to_string(kPeriod);
+        std::vector<std::string> args = {
+            "jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", rate, "-p", period};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        jack_set_error_function([](const char*) {});
+        jack_set_info_function([](const char*) {});
+        ready_ = pid_ > 0 && waitUntilAcceptingClients();
+    }
+    ~JackServer() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    [[nodiscard]] bool ready() const { return ready_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] std::string environment() const { return "JACK_DEFAULT_SERVER=" + name_; }
+
+private:
+    // Polls with a client of its own until the server takes one, rather than guessing a delay.
+    bool waitUntilAcceptingClients() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            jack_status_t status{};
+            if (jack_client_t* probe =
+                    jack_client_open("kyt-test-probe", JackNoStartServer, &status)) {
+                jack_client_close(probe);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string name_;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+} // namespace kyttest
