@@ -104,6 +104,14 @@ protected:
     std::string err() const { return path("err.txt"); }
 };
 
+// Under AddressSanitizer every period costs several times more: a missed period there says
+// nothing about kyt, so only the normal build is held to none.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kXrunsFail = false;
+#else
+constexpr bool kXrunsFail = true;
+#endif
+
 // Channel 2 sounds on output 2 and channel 6 on output 6 of the 8-output test plug-in, each from
 // the frame its note-on was sent on to the frame of its release, over three seconds of 256-frame
 // periods without an xrun. Ctrl-C then releases every channel's notes and exits 130.
@@ -130,11 +138,13 @@ TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
     for (std::size_t o : {0, 2, 3, 4, 6, 7})
         EXPECT_EQ(firstMismatch(peers.channel(o), 0.0f, 0, 0), -1) << "output " << o + 1;
     // Both clients' counts: a loaded machine without real-time scheduling may cause them.
-    EXPECT_EQ(peers.xruns(), 0);
+    if (kXrunsFail)
+        EXPECT_EQ(peers.xruns(), 0);
 
     ::kill(child.pid(), SIGINT);
     EXPECT_EQ(child.waitForExit(5s), 130) << readWhole(err());
-    EXPECT_FALSE(contains(readWhole(err()), "xrun")) << readWhole(err());
+    if (kXrunsFail)
+        EXPECT_FALSE(contains(readWhole(err()), "xrun")) << readWhole(err());
     const std::string log = readWhole(events);
     for (int channel = 0; channel < 16; ++channel) {
         char line[32];
