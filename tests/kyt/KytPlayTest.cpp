@@ -138,13 +138,15 @@ TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
     for (std::size_t o : {0, 2, 3, 4, 6, 7})
         EXPECT_EQ(firstMismatch(peers.channel(o), 0.0f, 0, 0), -1) << "output " << o + 1;
     // Both clients' counts: a loaded machine without real-time scheduling may cause them.
-    if (kXrunsFail)
+    if (kXrunsFail) {
         EXPECT_EQ(peers.xruns(), 0);
+    }
 
     ::kill(child.pid(), SIGINT);
     EXPECT_EQ(child.waitForExit(5s), 130) << readWhole(err());
-    if (kXrunsFail)
+    if (kXrunsFail) {
         EXPECT_FALSE(contains(readWhole(err()), "xrun")) << readWhole(err());
+    }
     const std::string log = readWhole(events);
     for (int channel = 0; channel < 16; ++channel) {
         char line[32];
