@@ -59,19 +59,23 @@ for block in "${blocks[@]}"; do
     case $block in
     *-test-live.sh)
         [ -n "$jack_pid" ] || start_jack
-        # Job control gives the player its own process group, which Ctrl-C reaches as a whole.
-        set -m
         bash "$block" &
         player=$!
-        set +m
         sleep 2
         if ! kill -0 "$player" 2>/dev/null; then
             wait "$player" || true
             echo "$(basename "$block") stopped before Ctrl-C" >&2
             exit 1
         fi
-        kill -INT -- "-$player"
-        wait "$player"
+        # Ctrl-C for the commands the block runs (the block's shell waits for them).
+        pkill -INT -P "$player"
+        status=0
+        wait "$player" || status=$?
+        # kyt ends on Ctrl-C with the shell's usual status for it, 130.
+        if [ "$status" -ne 0 ] && [ "$status" -ne 130 ]; then
+            echo "$(basename "$block") ended with status $status on Ctrl-C" >&2
+            exit 1
+        fi
         ;;
     *)
         bash -e "$block"
