@@ -76,7 +76,7 @@ std::string programs(kyt::PluginHost& host, const kyt::PluginInfo& info) {
 std::string chart(const kyt::PluginInfo& info) {
     std::vector<ChartRow> rows = {
         {"Basic channel", "1 to 16", "every channel plays the current program"},
-        {"Mode", "poly", "four notes at once; a fifth takes the place of the oldest"},
+        {"Mode", "poly", "eight notes at once; a ninth cuts the oldest"},
         {"Note number", "0 to 127", "notes above 59 (B3) sound in the octave from 48 to 59"},
         {"Velocity, note on", "o", "loudness"},
         {"Velocity, note off", "x", ""},
@@ -93,7 +93,11 @@ std::string chart(const kyt::PluginInfo& info) {
             throw kyt::KytError("Ostrel has no parameter " + std::to_string(number));
         rows.push_back({"CC " + std::to_string(controller), "o",
                         "sets " + trimmed(info.parameters[number].title) +
-                            " of the current program (0 to 127 over the whole range)"});
+                            " of the current program (0 to 127 over the whole range" +
+                            (number == BassParameterNumber::kDamper ||
+                                     number == BassParameterNumber::kRelease
+                                 ? ", 127 showing 0)"
+                                 : ")")});
     }
     rows.push_back({"CC " + std::to_string(MidiController::kResetAll) + " reset controllers", "o",
                     "centres pitch bend and lifts the sustain pedal of the channel"});
