@@ -24,6 +24,12 @@ OSTREL = [
     (6, "kVolume", 0), (7, "kRandomTag", 6), (8, "kAboutTag", 5),
 ]
 RADIUS = 9
+# The sliders' handles stand where the screenshot (factory program 1) puts them: at track x +
+# value x (slider width - handle width). The values are program 1's, as `kyt info` shows them.
+SLIDERS = {
+    "kPick": ("kPickSliderWidth", "kPickBitmap", 0.3333),
+    "kPickUp": ("kPickupSliderWidth", "kPickupBitmap", 0.75),
+}
 
 
 def point(x, y, height):
@@ -49,12 +55,20 @@ def tarsk(path):
 
 
 def ostrel(path):
+    text = open(path).read()
     rows = {}
     for tag, kind, x, y in re.findall(r"\{(?:Parameter::)?(k\w+), ControlKind::(k\w+), (\d+), (\d+)\}",
-                                      open(path).read()):
+                                      text):
         rows.setdefault(tag, (int(x), int(y)))
     for number, tag, _ in OSTREL:
         x, y = rows[tag]
+        if tag in SLIDERS:
+            width_name, bitmap_name, value = SLIDERS[tag]
+            width = int(re.search(rf"{width_name} = (\d+);", text).group(1))
+            handle_w, handle_h = (int(v) for v in re.search(
+                rf"{bitmap_name}\{{\"[^\"]*\", (\d+), (\d+)\}}", text).groups())
+            yield number, *point(x + value * (width - handle_w), y, handle_h)
+            continue
         yield number, *point(x, y, 27 if tag not in ("kAboutTag",) else 20)
 
 
