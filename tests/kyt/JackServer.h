@@ -1,6 +1,8 @@
 // A private JACK server with the dummy driver (no sound card), started for a test suite and
 // stopped after it. Clients reach it through JACK_DEFAULT_SERVER, which start() sets in the test's
-// own environment and environment() gives for kyt's.
+// own environment and environment() gives for kyt's. Real-time scheduling, as musicians run
+// their servers: without it a virtual machine misses a period every few seconds. Where the
+// system refuses it, jackd runs on without.
 #pragma once
 
 #include <jack/jack.h>
@@ -28,7 +30,7 @@ public:
         const std::string rate = std::to_string(kRate);
         const std::string period = std::to_string(kPeriod);
         std::vector<std::string> args = {
-            "jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", rate, "-p", period};
+            "jackd", "--realtime", "-n", name_, "-d", "dummy", "-r", rate, "-p", period};
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());

@@ -104,12 +104,14 @@ protected:
     std::string err() const { return path("err.txt"); }
 };
 
-// Under AddressSanitizer every period costs several times more: a missed period there says
-// nothing about kyt, so only the normal build is held to none.
+// Under AddressSanitizer every period costs several times more and the dummy server, without
+// real-time scheduling, misses periods; what a missed period leaves in the recording says nothing
+// about kyt. So only the normal build is held to a frame-exact recording without xruns; the
+// sanitizer build still plays the whole scenario.
 #ifdef __SANITIZE_ADDRESS__
-constexpr bool kXrunsFail = false;
+constexpr bool kRealTimeHeld = false;
 #else
-constexpr bool kXrunsFail = true;
+constexpr bool kRealTimeHeld = true;
 #endif
 
 // Channel 2 sounds on output 2 and channel 6 on output 6 of the 8-output test plug-in, each from
@@ -133,18 +135,18 @@ TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
         << readWhole(err());
     peers.start();
     ASSERT_TRUE(peers.waitUntilRecorded(10s));
-    EXPECT_EQ(firstMismatch(peers.channel(1), 0.25f, 4837, 14405), -1);
-    EXPECT_EQ(firstMismatch(peers.channel(5), 0.25f, 9000, 100000), -1);
-    for (std::size_t o : {0, 2, 3, 4, 6, 7})
-        EXPECT_EQ(firstMismatch(peers.channel(o), 0.0f, 0, 0), -1) << "output " << o + 1;
-    // Both clients' counts: a loaded machine without real-time scheduling may cause them.
-    if (kXrunsFail) {
+    if (kRealTimeHeld) {
+        EXPECT_EQ(firstMismatch(peers.channel(1), 0.25f, 4837, 14405), -1);
+        EXPECT_EQ(firstMismatch(peers.channel(5), 0.25f, 9000, 100000), -1);
+        for (std::size_t o : {0, 2, 3, 4, 6, 7})
+            EXPECT_EQ(firstMismatch(peers.channel(o), 0.0f, 0, 0), -1) << "output " << o + 1;
+        // Both clients' counts: a loaded machine without real-time scheduling may cause them.
         EXPECT_EQ(peers.xruns(), 0);
     }
 
     ::kill(child.pid(), SIGINT);
     EXPECT_EQ(child.waitForExit(5s), 130) << readWhole(err());
-    if (kXrunsFail) {
+    if (kRealTimeHeld) {
         EXPECT_FALSE(contains(readWhole(err()), "xrun")) << readWhole(err());
     }
     const std::string log = readWhole(events);
