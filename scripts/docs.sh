@@ -57,7 +57,7 @@ awk '/<!-- generated: tarsk-programs -->/ { on = 1; next }
     -b 16 -o "$work/ostrel-groove.wav"
 for song in tarsk-demo ostrel-groove; do
     sox "$work/$song.wav" -n remix - rate 24k spectrogram -x 600 -y 200 -z 90 -t "$song" \
-        -o "$images/$song-spectrogram.png"
+        -o "$images/$song-sonogram.png"
 done
 
 if command -v pngquant >/dev/null; then
