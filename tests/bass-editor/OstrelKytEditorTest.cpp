@@ -6,7 +6,7 @@
 
 #include "bass/BassFactoryPrograms.h"
 #include "bass/BassParameterNumber.h"
-#include "tests/bass-editor/BassPictureShapes.h"
+#include "tests/bass-editor/WindowPixels.h"
 
 #include <X11/Xutil.h>
 
@@ -72,18 +72,7 @@ protected:
 
     // What the window shows now.
     basspicture::PixelReader capture(Window window) {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, window, &attributes);
-        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (!image)
-            return [](int, int) { return Rgb{0, 0, 0}; };
-        std::shared_ptr<XImage> owned(image, [](XImage* i) { XDestroyImage(i); });
-        return [owned](int x, int y) {
-            const unsigned long p = XGetPixel(owned.get(), x, y);
-            return Rgb{int((p & owned->red_mask) >> 16), int((p & owned->green_mask) >> 8),
-                       int(p & owned->blue_mask)};
-        };
+        return basspicture::windowPixels(display, window);
     }
 };
 

@@ -4,7 +4,6 @@
 // GoogleTest (through the headers below) before Xlib, whose macros would break it.
 #include "bass/BassFactoryPrograms.h"
 #include "bass/BassParameterNumber.h"
-#include "tests/bass-editor/BassPictureShapes.h"
 #include "tests/kytgui/XvfbServer.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/synth-editor/TarskEditorHost.h"
@@ -24,6 +23,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+#include "tests/bass-editor/WindowPixels.h"
 
 namespace {
 
@@ -204,17 +205,7 @@ protected:
         }
     }
 
-    basspicture::PixelReader capture() {
-        XImage* image = XGetImage(display, parent, 0, 0, 800, 400, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return [](int, int) { return Rgb{0, 0, 0}; };
-        std::shared_ptr<XImage> owned(image, [](XImage* i) { XDestroyImage(i); });
-        return [owned](int x, int y) {
-            const unsigned long p = XGetPixel(owned.get(), x, y);
-            return Rgb{int((p & owned->red_mask) >> 16), int((p & owned->green_mask) >> 8),
-                       int(p & owned->blue_mask)};
-        };
-    }
+    basspicture::PixelReader capture() { return basspicture::windowPixels(display, parent); }
 
     // A user's drag in the parent window, the UI idled between the steps as a host idles it.
     void drag(int fromX, int fromY, int toX, int toY, int steps = 8) {
