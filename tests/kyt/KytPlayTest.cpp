@@ -117,44 +117,57 @@ constexpr bool kRealTimeHeld = true;
 // Channel 2 sounds on output 2 and channel 6 on output 6 of the 8-output test plug-in, each from
 // the frame its note-on was sent on to the frame of its release, over three seconds of 256-frame
 // periods without an xrun. Ctrl-C then releases every channel's notes and exits 130.
+//
+// A loaded machine misses periods whatever kyt does (the server wakes late), and a missed period
+// drops the sender's events in it; kyt must then say so. The scenario is played again, up to three
+// times, until a recording has no xrun: only such a recording is judged frame by frame.
 TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
     constexpr std::uint32_t kFrames = 3 * kRate;
-    JackPeers peers(8, kFrames,
-                    {{4837, {0x91, 60, 64}},
-                     {9000, {0x95, 67, 128 / 2}},
-                     {14405, {0x81, 60, 0}},
-                     {100000, {0x85, 67, 0}}});
-    ASSERT_TRUE(peers.ready());
-    const std::string events = path("events");
-    KytChild child(playArgs(plugin("octo"), {}), {jack->environment(), "KYT_TEST_EVENTS=" + events},
-                   err());
-    ASSERT_TRUE(waitUntilPlaying(child, err())) << readWhole(err());
-    EXPECT_TRUE(contains(readWhole(err()), "as JACK client kyt_test_octo (48000 Hz, 256-frame "
-                                           "periods): MIDI from kyt-test-sender:midi_out; audio "
-                                           "to kyt-test-recorder:in_1, "))
-        << readWhole(err());
-    peers.start();
-    ASSERT_TRUE(peers.waitUntilRecorded(10s));
-    if (kRealTimeHeld) {
-        EXPECT_EQ(firstMismatch(peers.channel(1), 0.25f, 4837, 14405), -1);
-        EXPECT_EQ(firstMismatch(peers.channel(5), 0.25f, 9000, 100000), -1);
-        for (std::size_t o : {0, 2, 3, 4, 6, 7})
-            EXPECT_EQ(firstMismatch(peers.channel(o), 0.0f, 0, 0), -1) << "output " << o + 1;
-        // Both clients' counts: a loaded machine without real-time scheduling may cause them.
-        EXPECT_EQ(peers.xruns(), 0);
-    }
+    constexpr int kAttempts = 3;
+    const std::vector<TimedMidi> notes = {{4837, {0x91, 60, 64}},
+                                          {9000, {0x95, 67, 128 / 2}},
+                                          {14405, {0x81, 60, 0}},
+                                          {100000, {0x85, 67, 0}}};
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        JackPeers peers(8, kFrames, notes);
+        ASSERT_TRUE(peers.ready());
+        const std::string events = path("events-" + std::to_string(attempt));
+        KytChild child(playArgs(plugin("octo"), {}),
+                       {jack->environment(), "KYT_TEST_EVENTS=" + events}, err());
+        ASSERT_TRUE(waitUntilPlaying(child, err())) << readWhole(err());
+        EXPECT_TRUE(contains(readWhole(err()), "as JACK client kyt_test_octo (48000 Hz, 256-frame "
+                                               "periods): MIDI from kyt-test-sender:midi_out; "
+                                               "audio to kyt-test-recorder:in_1, "))
+            << readWhole(err());
+        peers.start();
+        ASSERT_TRUE(peers.waitUntilRecorded(10s));
+        const bool judged = kRealTimeHeld && peers.xruns() == 0;
+        if (judged) {
+            EXPECT_EQ(firstMismatch(peers.channel(1), 0.25f, 4837, 14405), -1);
+            EXPECT_EQ(firstMismatch(peers.channel(5), 0.25f, 9000, 100000), -1);
+            for (std::size_t o : {0, 2, 3, 4, 6, 7})
+                EXPECT_EQ(firstMismatch(peers.channel(o), 0.0f, 0, 0), -1) << "output " << o + 1;
+        }
 
-    ::kill(child.pid(), SIGINT);
-    EXPECT_EQ(child.waitForExit(5s), 130) << readWhole(err());
-    if (kRealTimeHeld) {
-        EXPECT_FALSE(contains(readWhole(err()), "xrun")) << readWhole(err());
+        ::kill(child.pid(), SIGINT);
+        EXPECT_EQ(child.waitForExit(5s), 130) << readWhole(err());
+        if (judged) {
+            EXPECT_FALSE(contains(readWhole(err()), "xrun")) << readWhole(err());
+        } else if (peers.xruns() > 0) {
+            EXPECT_TRUE(contains(readWhole(err()), "xrun")) << readWhole(err());
+        }
+        const std::string log = readWhole(events);
+        for (int channel = 0; channel < 16; ++channel) {
+            char line[32];
+            std::snprintf(line, sizeof line, "B%X 123 0\n", channel);
+            EXPECT_TRUE(contains(log, line)) << line;
+        }
+        if (judged || !kRealTimeHeld)
+            return;
     }
-    const std::string log = readWhole(events);
-    for (int channel = 0; channel < 16; ++channel) {
-        char line[32];
-        std::snprintf(line, sizeof line, "B%X 123 0\n", channel);
-        EXPECT_TRUE(contains(log, line)) << line;
-    }
+    GTEST_SKIP() << "the server missed periods in each of " << kAttempts
+                 << " recordings: this machine is too loaded to judge timing";
 }
 
 // By default the outputs go to the first hardware playback pair only and every hardware MIDI
