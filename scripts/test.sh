@@ -30,7 +30,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 started=$SECONDS
 
 # The benchmarks measure nothing useful under a sanitizer. -O1 with line tables builds much faster
-# than the release flags and still names the line of every finding.
+# than the release flags and still names the line of every finding (here and for ThreadSanitizer).
 KYT_BUILD_DIR=build-sanitize scripts/build.sh -DKYT_SANITIZE=address,undefined \
     -DKYT_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
@@ -42,7 +42,8 @@ ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
 threaded_tests=(synth-guard-stress-test voicer-test bass-test bass-editor-thread-test
     synth-editor-threads-test kyt-play-threads-test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYT_WERROR=ON \
-    -DKYT_SANITIZE=thread -DKYT_BENCHMARKS=OFF >/dev/null
+    -DKYT_SANITIZE=thread -DKYT_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build build-tsan --target "${threaded_tests[@]}"
 ctest --test-dir build-tsan --output-on-failure --no-tests=error \
     -R '^(VoiceGuard|VoiceGuardStress|Excitation|VaString|EditorHandOver|TarskEditorWhilePlaying|PlayThreads)\.'
