@@ -1,7 +1,8 @@
-// Replays every stored input of one fuzz target (its seed corpus and its regressions, folders
-// named by KYT_FUZZ_INPUT_DIRS) through the target's harness: one test per file, in a suite
+// Replays every stored input of one fuzz target (its seed corpus and its regressions, the
+// folders ReplayedTarget.h names) through the target's harness: one test per file, in a suite
 // named after the target (FuzzReplayTarskState for tarsk-state).
 #include "fuzz/FuzzCheck.h"
+#include "tests/fuzz/ReplayedTarget.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> storedInputs() {
     std::vector<fs::path> files;
-    std::string_view dirs = KYT_FUZZ_INPUT_DIRS;
+    std::string_view dirs = fuzzreplay::kInputDirs;
     while (!dirs.empty()) {
         const std::size_t colon = dirs.find(':');
         const fs::path dir(dirs.substr(0, colon));
@@ -46,7 +47,7 @@ std::string identifier(std::string_view text) {
 std::string suiteName() {
     std::string name = "FuzzReplay";
     bool upper = true;
-    for (const char c : std::string_view(KYT_FUZZ_TARGET)) {
+    for (const char c : std::string_view(fuzzreplay::kTarget)) {
         if (c == '-') {
             upper = true;
         } else {
@@ -75,7 +76,7 @@ private:
 
 class NoStoredInputs : public testing::Test {
 public:
-    void TestBody() override { FAIL() << "no stored inputs in " << KYT_FUZZ_INPUT_DIRS; }
+    void TestBody() override { FAIL() << "no stored inputs in " << fuzzreplay::kInputDirs; }
 };
 
 // Registered while the program starts, before the test runner lists or runs anything.
