@@ -56,8 +56,10 @@ void VaStringVoice::startNote(std::int32_t noteKey, double noteVelocity) {
     }
     lineLength = period >= kMaxLineLength ? kMaxLineLength : static_cast<std::int32_t>(period) + 1;
 
-    // The loop filter's loss per sample: more with a higher Damper value, and more on shorter
-    // lines, so a string decays over a similar time whatever its pitch.
+    // The loop low-pass's pole is 1 - this term: a larger term filters less on each pass. So a
+    // higher Damper value keeps more of the highs, and a shorter line, passed more often each
+    // second, is filtered less on each pass, so a string decays over a similar time whatever
+    // its pitch.
     const auto loss = static_cast<float>((9600.0 / lineLength) * 0.0125 * (0.8 * damper + 0.1));
     loopCoefficient = 1.0 - std::min(loss, kHeaviestLoss);
     loopState = 0.0;
