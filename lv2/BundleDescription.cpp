@@ -146,6 +146,7 @@ std::string pluginTurtle(const BundleDescription& bundle) {
         << "    doap:shortdesc " << quoted(bundle.summary) << " ;\n"
         << "    doap:maintainer [\n        foaf:name " << quoted(bundle.maintainer)
         << " ;\n    ] ;\n"
+        << "    doap:license " << iri(bundle.license) << " ;\n"
         << "    lv2:minorVersion " << bundle.minorVersion << " ;\n"
         << "    lv2:microVersion " << bundle.microVersion << " ;\n"
         << "    lv2:requiredFeature urid:map ;\n"

@@ -27,6 +27,7 @@ struct BundleDescription {
     std::string name;    // doap:name
     std::string summary; // doap:shortdesc
     std::string maintainer;
+    std::string license; // doap:license, a URI
     int minorVersion = 0;
     int microVersion = 0;
     bool instrument = true;

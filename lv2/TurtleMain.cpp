@@ -27,6 +27,8 @@ namespace {
 using KytLv2::BundleDescription;
 
 constexpr const char* kMaintainer = "Halvern Media Technologies";
+// No licence has been granted for the instruments, so hosts are told they are proprietary.
+constexpr const char* kLicense = "urn:halvern:license:proprietary";
 
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
         bundle.name = info.effectName;
         bundle.summary = info.productName;
         bundle.maintainer = kMaintainer;
+        bundle.license = kLicense;
         bundle.instrument = (info.record.flags & kFlagInstrument) != 0;
         for (std::int32_t o = 0; o < info.record.outputCount; ++o) {
             BundleDescription::Output output{"Output " + std::to_string(o + 1), false};

@@ -120,7 +120,7 @@ constexpr bool kRealTimeHeld = true;
 //
 // A loaded machine misses periods whatever kyt does (the server wakes late), and a missed period
 // drops the sender's events in it; kyt must then say so. The scenario is played again, up to three
-// times, until a recording has no xrun: only such a recording is judged frame by frame.
+// times, until a run has no xrun: only such a recording is judged frame by frame.
 TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
     constexpr std::uint32_t kFrames = 3 * kRate;
     constexpr int kAttempts = 3;
@@ -142,20 +142,20 @@ TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
             << readWhole(err());
         peers.start();
         ASSERT_TRUE(peers.waitUntilRecorded(10s));
-        const bool judged = kRealTimeHeld && peers.xruns() == 0;
+        ::kill(child.pid(), SIGINT);
+        EXPECT_EQ(child.waitForExit(5s), 130) << readWhole(err());
+
+        // kyt counts the periods missed over its whole run, the recorder only while it records.
+        const bool kytMissed = contains(readWhole(err()), "xrun");
+        if (peers.xruns() > 0) {
+            EXPECT_TRUE(kytMissed) << readWhole(err());
+        }
+        const bool judged = kRealTimeHeld && peers.xruns() == 0 && !kytMissed;
         if (judged) {
             EXPECT_EQ(firstMismatch(peers.channel(1), 0.25f, 4837, 14405), -1);
             EXPECT_EQ(firstMismatch(peers.channel(5), 0.25f, 9000, 100000), -1);
             for (std::size_t o : {0, 2, 3, 4, 6, 7})
                 EXPECT_EQ(firstMismatch(peers.channel(o), 0.0f, 0, 0), -1) << "output " << o + 1;
-        }
-
-        ::kill(child.pid(), SIGINT);
-        EXPECT_EQ(child.waitForExit(5s), 130) << readWhole(err());
-        if (judged) {
-            EXPECT_FALSE(contains(readWhole(err()), "xrun")) << readWhole(err());
-        } else if (peers.xruns() > 0) {
-            EXPECT_TRUE(contains(readWhole(err()), "xrun")) << readWhole(err());
         }
         const std::string log = readWhole(events);
         for (int channel = 0; channel < 16; ++channel) {
@@ -167,7 +167,7 @@ TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
             return;
     }
     GTEST_SKIP() << "the server missed periods in each of " << kAttempts
-                 << " recordings: this machine is too loaded to judge timing";
+                 << " runs: this machine is too loaded to judge timing";
 }
 
 // By default the outputs go to the first hardware playback pair only and every hardware MIDI
@@ -253,7 +253,7 @@ TEST_F(KytPlayTest, EachFailureIsOneLineAndEndsKyt) {
     const Case cases[] = {
         {{"play", plugin("octo")},
          "JACK_DEFAULT_SERVER=kyt-test-no-such-server",
-         "kyt: no JACK server is running (start one with `jackd -d alsa`, or run kyt under "
+         "kyt: no JACK server is running (start one with `jackd -d alsa -X seq`, or run kyt under "
          "PipeWire with `pw-jack`)\n"},
         {{"play", plugin("octo"), "--midi", "nosuch:port"},
          jack->environment(),

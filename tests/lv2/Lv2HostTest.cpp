@@ -118,6 +118,16 @@ TEST_P(Lv2Bundles, AreFoundWithTheirPortsAsTheEffectDescribesThem) {
     lilv_node_free(author);
 
     LilvWorld* w = world().world();
+    // Hosts list only released plug-ins: a minor version that is even and not 0.
+    Node minorVersion(lilv_world_get(w, lilv_plugin_get_uri(found),
+                                     Node(lilv_new_uri(w, LV2_CORE__minorVersion)).get(), nullptr));
+    ASSERT_TRUE(lilv_node_is_int(minorVersion.get()));
+    EXPECT_GT(lilv_node_as_int(minorVersion.get()), 0);
+    EXPECT_EQ(lilv_node_as_int(minorVersion.get()) % 2, 0);
+    Node license(lilv_world_get(w, lilv_plugin_get_uri(found),
+                                Node(lilv_new_uri(w, "http://usefulinc.com/ns/doap#license")).get(),
+                                nullptr));
+    EXPECT_TRUE(lilv_node_is_uri(license.get()));
     Node audio(lilv_new_uri(w, LILV_URI_AUDIO_PORT));
     Node control(lilv_new_uri(w, LILV_URI_CONTROL_PORT));
     Node input(lilv_new_uri(w, LILV_URI_INPUT_PORT));

@@ -103,7 +103,10 @@ std::string chart(const kyt::PluginInfo& info) {
                     "centres pitch bend and lifts the sustain pedal of the channel"});
     rows.push_back({"CC " + std::to_string(MidiController::kAllNotesOff) + " all notes off", "o",
                     "releases the notes of every channel"});
-    rows.push_back({"Program change", "x", "programs are chosen in the host or the editor"});
+    rows.push_back({"Program change", "o",
+                    "0 to " + std::to_string(info.record.programCount - 1) +
+                        " choose a program on any channel (kyt, the LV2 bundle); others are "
+                        "ignored"});
     rows.push_back({"System exclusive, common, real time", "x", ""});
     return midiChart(rows);
 }
