@@ -119,11 +119,11 @@ constexpr bool kRealTimeHeld = true;
 // periods without an xrun. Ctrl-C then releases every channel's notes and exits 130.
 //
 // A loaded machine misses periods whatever kyt does (the server wakes late), and a missed period
-// drops the sender's events in it; kyt must then say so. The scenario is played again, up to three
+// drops the sender's events in it; kyt must then say so. The scenario is played again, up to five
 // times, until a run has no xrun: only such a recording is judged frame by frame.
 TEST_F(KytPlayTest, NotesSoundOnTheirOutputsFromTheirFramesUntilTheirRelease) {
     constexpr std::uint32_t kFrames = 3 * kRate;
-    constexpr int kAttempts = 3;
+    constexpr int kAttempts = 5;
     const std::vector<TimedMidi> notes = {{4837, {0x91, 60, 64}},
                                           {9000, {0x95, 67, 128 / 2}},
                                           {14405, {0x81, 60, 0}},

@@ -7,7 +7,6 @@
 #include "tools/kyt/HostWindow.h"
 #include "tools/kyt/Interrupt.h"
 #include "tools/kyt/KytError.h"
-#include "tools/kyt/OutputFile.h"
 #include "tools/kyt/PluginHost.h"
 #include "tools/kyt/StateBlock.h"
 
@@ -114,14 +113,8 @@ void showEditor(const EditorOptions& options, PluginHost& host, HostWindow& wind
 
 void runEditor(const EditorOptions& options) {
     checkOptions(options);
-    std::vector<std::uint8_t> state;
-    if (!options.state.empty())
-        state = readStateFile(options.state);
-    // Opened first: an unwritable target fails before the window opens, and standard output
-    // is taken before the plug-in can print into it.
-    std::optional<OutputFile> saved;
-    if (!options.saveState.empty())
-        saved.emplace(options.saveState, "a state block");
+    // Before the plug-in loads: standard output is taken before the plug-in can print into it.
+    SessionStateFiles files(options.state, options.saveState);
     std::optional<WatchOutput> watchOutput;
     std::optional<StandardOutputAside> aside;
     if (options.watch) {
@@ -133,11 +126,11 @@ void runEditor(const EditorOptions& options) {
     if (!host.hasFlag(kFlagHasEditor))
         throw KytError(options.plugin + ": the plug-in has no editor");
     HostWindow window;
-    if (!state.empty() || saved)
+    if (!files.start.empty() || files.saved)
         requireStateBlocks(host);
     host.open();
-    if (!state.empty())
-        importStateBlock(host, state);
+    if (!files.start.empty())
+        importStateBlock(host, files.start);
     {
         std::optional<ChangeLog> changes;
         if (watchOutput)
@@ -145,17 +138,13 @@ void runEditor(const EditorOptions& options) {
         ActiveAudio audio(host);
         showEditor(options, host, window);
     }
-    if (!saved)
+    if (!files.saved)
         return;
     // After the editor has closed: closing ends a text entry still open, which may change
     // the state.
     const std::span<const std::uint8_t> block = exportStateBlock(host);
-    saved->write(block.data(), block.size());
     stopIfInterrupted();
-    saved->commit();
-    if (!options.quiet)
-        std::cerr << "Saved " << block.size() << " bytes of " << host.displayName() << " state to "
-                  << saved->name() << "\n";
+    files.save(block, host.displayName(), options.quiet);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "tools/kyt/Interrupt.h"
 #include "tools/kyt/JackPlayClient.h"
 #include "tools/kyt/KytError.h"
-#include "tools/kyt/OutputFile.h"
 #include "tools/kyt/ParameterSettings.h"
 #include "tools/kyt/PlayEngine.h"
 #include "tools/kyt/PluginHost.h"
@@ -145,15 +144,10 @@ void runPlay(const PlayOptions& options) {
     std::vector<SettingRequest> requests;
     for (const std::string& setting : options.settings)
         requests.push_back(parseSetting(setting));
-    std::vector<std::uint8_t> state;
-    if (!options.state.empty())
-        state = readStateFile(options.state);
-    // Opened first, so that an unwritable target fails before play starts.
-    std::optional<OutputFile> saved;
-    if (!options.saveState.empty())
-        saved.emplace(options.saveState, "a state block");
+    SessionStateFiles files(options.state, options.saveState);
 
     std::vector<std::uint8_t> finalState;
+    std::string finalName;
     std::uint64_t xruns = 0;
     bool serverGone = false;
     {
@@ -165,15 +159,15 @@ void runPlay(const PlayOptions& options) {
         client.emplace(clientName(options));
         host = std::make_unique<PluginHost>(
             options.plugin, HostSettings{client->sampleRate(), client->periodFrames()});
-        checkPluginRenders(*host, !state.empty() || saved.has_value());
+        checkPluginRenders(*host, !files.start.empty() || files.saved.has_value());
         if (options.editor) {
             if (!host->hasFlag(kFlagHasEditor))
                 throw KytError(options.plugin + ": the plug-in has no editor");
             window.emplace();
         }
         host->open();
-        if (!state.empty())
-            importStateBlock(*host, state);
+        if (!files.start.empty())
+            importStateBlock(*host, files.start);
         for (const ParameterSetting& s : resolveSettings(*host, requests, 1))
             host->writeParameter(s.index, s.value);
 
@@ -200,18 +194,14 @@ void runPlay(const PlayOptions& options) {
         xruns = client->xruns();
         client.reset();
         engine.reset();
-        if (saved) {
+        if (files.saved) {
             const std::span<const std::uint8_t> block = exportStateBlock(*host);
             finalState.assign(block.begin(), block.end());
+            finalName = host->displayName();
         }
     }
-    if (saved) {
-        saved->write(finalState.data(), finalState.size());
-        saved->commit();
-        if (!options.quiet)
-            std::cerr << "Saved " << finalState.size() << " bytes of state to " << saved->name()
-                      << "\n";
-    }
+    if (files.saved)
+        files.save(finalState, finalName, options.quiet);
     if (!options.quiet && xruns > 0)
         std::cerr << "kyt: " << xruns << (xruns == 1 ? " xrun" : " xruns") << " while playing\n";
     if (serverGone && interruptSignal() == 0)

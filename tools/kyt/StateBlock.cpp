@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 namespace kyt {
 
@@ -58,6 +59,22 @@ std::vector<std::uint8_t> readStateFile(const std::string& path) {
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         throw KytError(path + ": cannot read: " + std::strerror(errno));
     return bytes;
+}
+
+SessionStateFiles::SessionStateFiles(const std::string& startFrom, const std::string& saveInto) {
+    if (!startFrom.empty())
+        start = readStateFile(startFrom);
+    if (!saveInto.empty())
+        saved.emplace(saveInto, "a state block");
+}
+
+void SessionStateFiles::save(std::span<const std::uint8_t> block, const std::string& whose,
+                             bool quiet) {
+    saved->write(block.data(), block.size());
+    saved->commit();
+    if (!quiet)
+        std::cerr << "Saved " << block.size() << " bytes of " << whose << " state to "
+                  << saved->name() << "\n";
 }
 
 } // namespace kyt

@@ -1,9 +1,11 @@
 // A plug-in's opaque state block (requests 23 and 24, whole state) and the files that hold it.
 #pragma once
 
+#include "tools/kyt/OutputFile.h"
 #include "tools/kyt/PluginHost.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,5 +28,19 @@ void importStateBlock(PluginHost& host, std::vector<std::uint8_t>& block);
 // The file at path, or standard input for "-". Throws KytError when it cannot be read, is empty
 // or is too large.
 [[nodiscard]] std::vector<std::uint8_t> readStateFile(const std::string& path);
+
+// The state files of a session that starts from one (--state) and saves into one (--save-state),
+// either path empty for none. The state to start from is read whole and the target opened at
+// once, so an unreadable or unwritable file fails before the session starts, and the state may be
+// saved over the file it came from.
+struct SessionStateFiles {
+    SessionStateFiles(const std::string& startFrom, const std::string& saveInto);
+
+    // Writes block to the target and commits it; reports it unless quiet.
+    void save(std::span<const std::uint8_t> block, const std::string& whose, bool quiet);
+
+    std::vector<std::uint8_t> start; // empty: start from the plug-in's own state
+    std::optional<OutputFile> saved;
+};
 
 } // namespace kyt
