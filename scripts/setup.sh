@@ -13,7 +13,7 @@ packages=(
     clang libclang-rt-14-dev
     valgrind
     lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 libjack-jackd2-dev
-    sox optipng pngquant
+    sox optipng pngquant python3
 )
 
 missing=()
