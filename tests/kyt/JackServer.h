@@ -5,18 +5,17 @@
 // system refuses it, jackd runs on without.
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
 #include <jack/jack.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace kyttest {
 
@@ -29,19 +28,9 @@ public:
         name_ = "kyt-test-" + std::to_string(::getpid());
         const std::string rate = std::to_string(kRate);
         const std::string period = std::to_string(kPeriod);
-        std::vector<std::string> args = {
-            "jackd", "--realtime", "-n", name_, "-d", "dummy", "-r", rate, "-p", period};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = testsupport::spawnChild(
+            {"jackd", "--realtime", "-n", name_, "-d", "dummy", "-r", rate, "-p", period},
+            {"/dev/null", "/dev/null"});
         ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
         jack_set_error_function([](const char*) {});
         jack_set_info_function([](const char*) {});

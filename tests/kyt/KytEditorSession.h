@@ -8,6 +8,7 @@
 #include "tests/kyt/EditorTestShapes.h"
 #include "tests/kyt/KytFixture.h"
 #include "tests/kytgui/XvfbServer.h"
+#include "tests/support/ChildProcess.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,12 +22,9 @@
 #include <functional>
 #include <memory>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace kyttest {
 
@@ -38,29 +36,9 @@ class KytChild {
 public:
     KytChild(const std::vector<std::string>& args, const std::vector<std::string>& env,
              const std::string& errPath, const std::string& outPath = {}) {
-        std::vector<std::string> strings{KYT_BINARY};
-        strings.insert(strings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& s : strings)
-            argv.push_back(s.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environment(env);
-        for (char** e = environ; *e; ++e)
-            environment.emplace_back(*e); // the first of a name wins, so env overrides
-        std::vector<char*> envp;
-        for (std::string& s : environment)
-            envp.push_back(s.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (!outPath.empty())
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, KYT_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        std::vector<std::string> command{KYT_BINARY};
+        command.insert(command.end(), args.begin(), args.end());
+        pid_ = testsupport::spawnChild(command, {outPath, errPath}, env);
     }
     ~KytChild() {
         if (pid_ > 0) {
