@@ -119,9 +119,11 @@ private:
             for (std::size_t i = 0; i < peers.inputs_.size(); ++i)
                 peers.recording_[i][at] =
                     static_cast<const float*>(jack_port_get_buffer(peers.inputs_[i], frames))[f];
-            if (at + 1 == peers.frames_)
-                peers.done_.store(true);
         }
+        // Done once a cycle reaches the end, also when an xrun skipped the cycle of its last frame.
+        if (static_cast<std::int32_t>(cycle + frames - start) >=
+            static_cast<std::int32_t>(peers.frames_))
+            peers.done_.store(true);
         return 0;
     }
 
