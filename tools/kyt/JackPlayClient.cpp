@@ -16,8 +16,9 @@
 namespace kyt {
 namespace {
 
-constexpr const char* kNoServer = "no JACK server is running (start one with `jackd -d alsa -X seq`, "
-                                  "or run kyt under PipeWire with `pw-jack`)";
+constexpr const char* kNoServer =
+    "no JACK server is running (start one with `jackd -d alsa -X seq`, "
+    "or run kyt under PipeWire with `pw-jack`)";
 
 // JACK's library prints its complaints on standard error; kyt reports failures in one line of
 // its own.
