@@ -1,7 +1,7 @@
 // The effect's value text in a display, and text entry through the effect's parser.
 #include "bass-editor/CFxParamDisplay.h"
 
-#include "host/AudioEffectX.h"
+#include "protocol/AudioEffectX.h"
 
 #include <algorithm>
 #include <array>

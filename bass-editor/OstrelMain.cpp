@@ -1,7 +1,7 @@
 // Ostrel's entry function, exported twice: as KytPluginMain and as main, one function under
 // both names.
 #include "bass-editor/VaStringEdit.h"
-#include "host/PluginEntry.h"
+#include "protocol/PluginEntry.h"
 
 extern "C" [[gnu::visibility("default")]] EffectRecord*
 KytPluginMain(HostCallback callback) noexcept {

@@ -5,7 +5,7 @@
 #include "bass-editor/CBitmapView.h"
 #include "bass-editor/CTransparentHorizontalSlider.h"
 #include "bass-editor/OstrelsxLayout.h"
-#include "host/AudioEffectX.h"
+#include "protocol/AudioEffectX.h"
 #include "kytgui/CFont.h"
 #include "kytgui/CFrame.h"
 #include "kytgui/CKnob.h"

@@ -3,7 +3,7 @@
 // artwork generator, so the picture always has its knob seats and boxes where the controls sit.
 #pragma once
 
-#include "bass/BassParameterNumber.h"
+#include "bass/engine/BassParameterNumber.h"
 
 #include <cstdint>
 

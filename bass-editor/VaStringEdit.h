@@ -1,7 +1,7 @@
 // Ostrel as the entry function creates it: the bass with its editor.
 #pragma once
 
-#include "bass/VaString.h"
+#include "bass/plugin/VaString.h"
 
 class VaStringEdit : public VaString {
 public:

@@ -2,7 +2,7 @@
 // per event, with room for any number of events.
 #pragma once
 
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 
 #include <cstddef>
 #include <cstdint>

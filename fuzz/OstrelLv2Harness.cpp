@@ -1,7 +1,7 @@
 // What an LV2 host hands Ostrel's adapter, of any content.
-#include "bass/VaString.h"
+#include "bass/plugin/VaString.h"
 #include "fuzz/Lv2AdapterFuzz.h"
-#include "host/PluginEntry.h"
+#include "protocol/PluginEntry.h"
 
 void fuzz::fuzzOneInput(std::span<const std::uint8_t> input) {
     FuzzInput in(input);

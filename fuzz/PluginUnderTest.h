@@ -3,8 +3,8 @@
 #pragma once
 
 #include "fuzz/FuzzCheck.h"
-#include "host/KytProtocol.h"
-#include "host/PluginEntry.h"
+#include "protocol/KytProtocol.h"
+#include "protocol/PluginEntry.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // What an LV2 host hands Tarsk's adapter, of any content.
 #include "fuzz/Lv2AdapterFuzz.h"
 #include "fuzz/TarskTables.h"
-#include "host/PluginEntry.h"
-#include "synth/Pell.h"
+#include "protocol/PluginEntry.h"
+#include "synth/plugin/Pell.h"
 
 void fuzz::fuzzOneInput(std::span<const std::uint8_t> input) {
     holdTarskTables();

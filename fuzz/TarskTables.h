@@ -2,7 +2,7 @@
 // the whole run keeps them from being rebuilt for every input.
 #pragma once
 
-#include "synth/OscillatorTables.h"
+#include "synth/dsp/OscillatorTables.h"
 
 namespace fuzz {
 

@@ -1,7 +1,7 @@
 // The editor of a Kyt instrument as an LV2 X11 UI on the DSP instance's effect.
 #include "lv2/Lv2Ui.h"
 
-#include "host/AudioEffect.h"
+#include "protocol/AudioEffect.h"
 #include "kytgui/editor/AEffGUIEditor.h"
 #include "lv2/Lv2Adapter.h"
 

@@ -1,6 +1,6 @@
 // Ostrel's LV2 DSP binary: the bass without its editor, so no GUI library is linked.
-#include "bass/VaString.h"
-#include "host/PluginEntry.h"
+#include "bass/plugin/VaString.h"
+#include "protocol/PluginEntry.h"
 #include "lv2/Lv2Entry.h"
 #include "lv2/PluginUris.h"
 

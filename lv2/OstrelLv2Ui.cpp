@@ -2,7 +2,7 @@
 // plain bass, which tells no editor of its parameter writes (the host's ports, MIDI program
 // changes), so each idle hands the editor the parameters whose values moved.
 #include "bass-editor/OstrelsxEditor.h"
-#include "bass/VaString.h"
+#include "bass/plugin/VaString.h"
 #include "lv2/Lv2Ui.h"
 #include "lv2/PluginUris.h"
 

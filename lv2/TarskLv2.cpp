@@ -1,8 +1,8 @@
 // Tarsk's LV2 DSP binary: the synthesizer without its editor, so no GUI library is linked.
-#include "host/PluginEntry.h"
+#include "protocol/PluginEntry.h"
 #include "lv2/Lv2Entry.h"
 #include "lv2/PluginUris.h"
-#include "synth/Pell.h"
+#include "synth/plugin/Pell.h"
 
 namespace {
 

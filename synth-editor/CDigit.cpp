@@ -1,7 +1,7 @@
 // Drawing the numeric display and the drags that change it.
 #include "synth-editor/CDigit.h"
 
-#include "synth/ProgramParameters.h"
+#include "synth/engine/ProgramParameters.h"
 
 #include <algorithm>
 #include <cmath>

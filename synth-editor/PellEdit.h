@@ -1,7 +1,7 @@
 // Tarsk as the entry function creates it: the synthesizer with its editor.
 #pragma once
 
-#include "synth/Pell.h"
+#include "synth/plugin/Pell.h"
 
 namespace Halvern {
 

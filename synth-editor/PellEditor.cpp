@@ -5,8 +5,8 @@
 #include "kytgui/CTextLabel.h"
 #include "kytgui/uidescription/UIValues.h"
 #include "synth-editor/CDigit.h"
-#include "synth/ProgramParameters.h"
-#include "synth/VectorFourPole.h"
+#include "synth/engine/ProgramParameters.h"
+#include "synth/dsp/VectorFourPole.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "kytgui/Shared.h"
 #include "kytgui/editor/AEffGUIEditor.h"
 #include "synth-editor/TarskDescription.h"
-#include "synth/Pell.h"
+#include "synth/plugin/Pell.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Tarsk's entry function, the one symbol the library exports.
-#include "host/PluginEntry.h"
+#include "protocol/PluginEntry.h"
 #include "synth-editor/PellEdit.h"
 
 extern "C" [[gnu::visibility("default")]] EffectRecord*

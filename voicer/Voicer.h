@@ -1,7 +1,7 @@
 // Turns the host's MIDI events into voices and renders them block by block.
 #pragma once
 
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 #include "voicer/MidiParser.h"
 #include "voicer/NoteStack.h"
 #include "voicer/ShiftedBuffers.h"

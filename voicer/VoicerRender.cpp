@@ -2,7 +2,7 @@
 // asked for, inside this block or a later one.
 #include "voicer/Voicer.h"
 
-#include "host/AudioBuffers.h"
+#include "protocol/AudioBuffers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // What a plucked string costs: one voice per sample, held, fading, and long after the pluck,
 // and the real-time factor of all eight voices sounding at once.
-#include "bass/VaString.h"
-#include "bass/VaStringVoice.h"
+#include "bass/plugin/VaString.h"
+#include "bass/engine/VaStringVoice.h"
 
 #include <benchmark/benchmark.h>
 

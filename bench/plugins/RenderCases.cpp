@@ -1,9 +1,9 @@
 // The render-cost cases and the host side that sets them up through the plug-ins' records.
 #include "bench/plugins/RenderCases.h"
 
-#include "bass/BassParameterNumber.h"
-#include "synth/BankFormat.h"
-#include "synth/ProgramRecord.h"
+#include "bass/engine/BassParameterNumber.h"
+#include "synth/engine/BankFormat.h"
+#include "synth/engine/ProgramRecord.h"
 #include "tools/kyt/EventSchedule.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 // Cost of Tarsk's editor idle on an offscreen window: the pass with nothing changed (which
 // paints nothing), one with a parameter changed from outside (reloads every control and paints
 // one knob), and a full repaint of the panel, as the host's draw request or a step button makes.
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 #include "kytgui/CFrame.h"
 #include "synth-editor/PellEdit.h"
 #include "synth-editor/PellEditor.h"
-#include "synth/OscillatorTables.h"
-#include "synth/ProgramParameters.h"
+#include "synth/dsp/OscillatorTables.h"
+#include "synth/engine/ProgramParameters.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Cost of the multi-timbral engine: a parameter write that reaches every sounding voice of a
 // program, and blocks of all 16 channels playing into the four output pairs.
-#include "synth/Pell.h"
+#include "synth/plugin/Pell.h"
 
 #include <benchmark/benchmark.h>
 

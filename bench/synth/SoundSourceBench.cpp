@@ -1,8 +1,8 @@
 // Cost of the voice's sound sources: envelope blocks, filter frames, wavetable construction.
-#include "synth/ADSRProcessor.h"
-#include "synth/OscillatorTables.h"
-#include "synth/PellADSR.h"
-#include "synth/VoiceFilter.h"
+#include "synth/dsp/ADSRProcessor.h"
+#include "synth/dsp/OscillatorTables.h"
+#include "synth/dsp/PellADSR.h"
+#include "synth/dsp/VoiceFilter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Cost of Tarsk's voice per voice and frame on its three paths (2-pole, 4-pole frame by frame,
 // 4-pole grouped), with and without modulation, and the whole plug-in's real-time factor with
 // 64 held voices at 44100 Hz.
-#include "synth/Pell.h"
-#include "synth/ProgramParameters.h"
+#include "synth/plugin/Pell.h"
+#include "synth/engine/ProgramParameters.h"
 
 #include <benchmark/benchmark.h>
 

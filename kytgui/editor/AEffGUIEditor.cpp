@@ -1,7 +1,7 @@
 // Binding of the editor base to the toolkit's frame.
 #include "kytgui/editor/AEffGUIEditor.h"
 
-#include "host/AudioEffectX.h"
+#include "protocol/AudioEffectX.h"
 
 #include <algorithm>
 #include <atomic>

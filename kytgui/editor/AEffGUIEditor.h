@@ -2,7 +2,7 @@
 // is open, forwards keys and the wheel to it, and keeps the host alive during long interactions.
 #pragma once
 
-#include "host/AEffEditor.h"
+#include "protocol/AEffEditor.h"
 #include "kytgui/CFrame.h"
 #include "kytgui/KYTGUIEditorInterface.h"
 #include "kytgui/platform/PlatformWindowFactory.h"

@@ -3,7 +3,7 @@
 #include "bass-editor/CBitmapView.h"
 #include "bass-editor/CFxParamDisplay.h"
 #include "bass-editor/CTransparentHorizontalSlider.h"
-#include "host/AudioEffectX.h"
+#include "protocol/AudioEffectX.h"
 #include "kytgui/CFrame.h"
 #include "kytgui/platform/PlatformWindowFactory.h"
 #include "kytgui/platform/offscreen/OffscreenWindow.h"

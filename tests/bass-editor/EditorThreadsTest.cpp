@@ -3,7 +3,7 @@
 // shows that a write from another thread never reaches a view, and never waits for one.
 #include "bass-editor/OstrelsxEditor.h"
 #include "bass-editor/VaStringEdit.h"
-#include "bass/BassParameterNumber.h"
+#include "bass/engine/BassParameterNumber.h"
 #include "kytgui/CFrame.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // GoogleTest (through KytEditorSession.h) before Xlib, whose macros (None, Bool) would break it.
 #include "tests/kyt/KytEditorSession.h"
 
-#include "bass/BassFactoryPrograms.h"
-#include "bass/BassParameterNumber.h"
+#include "bass/engine/BassFactoryPrograms.h"
+#include "bass/engine/BassParameterNumber.h"
 #include "tests/bass-editor/WindowPixels.h"
 
 #include <X11/Xutil.h>

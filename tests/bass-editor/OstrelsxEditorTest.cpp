@@ -4,7 +4,7 @@
 #include "tests/kytgui/Pixels.h"
 
 #include "bass-editor/CTransparentHorizontalSlider.h"
-#include "bass/BassParameterNumber.h"
+#include "bass/engine/BassParameterNumber.h"
 #include "kytgui/CKnob.h"
 #include "kytgui/CSplashScreen.h"
 #include "kytgui/platform/PlatformWindowFactory.h"

@@ -4,8 +4,8 @@
 // host is told of; its state block is that value. Switches make the variants whose editor
 // refuses to open and whose editor grows on its first idle. With KYT_TEST_TRACE set it appends
 // its lifecycle requests to that file, one per line.
-#include "host/AudioEffectX.h"
-#include "host/PluginEntry.h"
+#include "protocol/AudioEffectX.h"
+#include "protocol/PluginEntry.h"
 #include "kytgui/CDrawContext.h"
 #include "kytgui/CFrame.h"
 #include "kytgui/CView.h"

@@ -12,7 +12,7 @@
 // program, a bank of MIDI programs named by number past it, and parameters in parts of three,
 // one part per MIDI channel, where part c's Gain scales channel c and MIDI program p plays
 // p + 1 times as loud.
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The toolkit editor base: the throttled idle during interactions, keys, wheel, drawing,
 // size changes and edit gestures as the host sees them.
 #include "kytgui/editor/AEffGUIEditor.h"
-#include "host/AudioEffectX.h"
+#include "protocol/AudioEffectX.h"
 #include "kytgui/platform/offscreen/OffscreenWindow.h"
 
 #include <gtest/gtest.h>

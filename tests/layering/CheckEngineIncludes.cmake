@@ -1,16 +1,22 @@
-# cmake -DSOURCE_DIR=<repository> -P CheckEngineIncludes.cmake: fails when a file of either engine
-# (every file in synth/ and bass/ but the plug-in classes) includes a plug-in class or the effect
-# base. The engines reach their plug-in only through the interface it implements.
-file(GLOB engine_files ${SOURCE_DIR}/synth/*.h ${SOURCE_DIR}/synth/*.cpp ${SOURCE_DIR}/bass/*.h
-     ${SOURCE_DIR}/bass/*.cpp)
-list(FILTER engine_files EXCLUDE REGEX "/(Pell|PellParameters|PellState|VaString)\\.(h|cpp)$")
-if(NOT engine_files)
-    message(FATAL_ERROR "no engine file under ${SOURCE_DIR}; the check would prove nothing")
-endif()
-foreach(file IN LISTS engine_files)
-    file(STRINGS ${file} reaches
-         REGEX "^#include \"(synth/Pell|bass/VaString|host/AudioEffect|host/AudioEffectX)\\.h\"")
-    if(reaches)
-        message(SEND_ERROR "${file} reaches its plug-in: ${reaches}")
+# cmake -DSOURCE_DIR=<repository> -P CheckEngineIncludes.cmake: fails when an instrument's lower
+# folder includes a higher one. dsp/ knows neither the engine nor the plug-in; engine/ reaches its
+# plug-in only through the interface it implements, so neither includes plug-in/ or the effect
+# base.
+set(checks
+    "synth/dsp" "^#include \"(synth/(engine|plugin)/|protocol/AudioEffectX?\\.h)"
+    "bass/dsp" "^#include \"(bass/(engine|plugin)/|protocol/AudioEffectX?\\.h)"
+    "synth/engine" "^#include \"(synth/plugin/|protocol/AudioEffectX?\\.h)"
+    "bass/engine" "^#include \"(bass/plugin/|protocol/AudioEffectX?\\.h)")
+while(checks)
+    list(POP_FRONT checks folder forbidden)
+    file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    if(NOT files)
+        message(FATAL_ERROR "no file under ${SOURCE_DIR}/${folder}; the check would prove nothing")
     endif()
-endforeach()
+    foreach(file IN LISTS files)
+        file(STRINGS ${file} reaches REGEX "${forbidden}")
+        if(reaches)
+            message(SEND_ERROR "${file} reaches above its layer: ${reaches}")
+        endif()
+    endforeach()
+endwhile()

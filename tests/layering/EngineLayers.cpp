@@ -1,6 +1,6 @@
 // Builds both engines as their plug-ins do, so the link pulls in every lower layer's code.
-#include "bass/VaString.h"
-#include "synth/Pell.h"
+#include "bass/plugin/VaString.h"
+#include "synth/plugin/Pell.h"
 
 int main(int argc, char**) {
     // Never run: the check reads only what the program needs from the dynamic linker.

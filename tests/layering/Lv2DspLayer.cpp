@@ -1,9 +1,9 @@
 // Builds the LV2 adapter around both engines as the DSP binaries do, so the link pulls in every
 // lower layer's code.
-#include "bass/VaString.h"
-#include "host/PluginEntry.h"
+#include "bass/plugin/VaString.h"
+#include "protocol/PluginEntry.h"
 #include "lv2/Lv2Entry.h"
-#include "synth/Pell.h"
+#include "synth/plugin/Pell.h"
 
 int main(int argc, char**) {
     // Never run: the check reads only what the program needs from the dynamic linker.

@@ -2,7 +2,7 @@
 // Ostrel's programs offered as presets, notes played through atom MIDI at their exact frames and
 // heard at their pitch on the right outputs, control ports that change the sound, and state that
 // a fresh instance restores to identical output.
-#include "tests/bass/AudioMeasures.h"
+#include "tests/bass/plugin/AudioMeasures.h"
 #include "tests/lv2/LilvHost.h"
 
 #include <lv2/presets/presets.h>

@@ -2,8 +2,8 @@
 // the instance of the DSP binary, embedded in a parent window the test makes, idled, driven
 // through XTest and closed. What they ask the host (size, port writes, gestures) is recorded.
 // GoogleTest (through the headers below) before Xlib, whose macros would break it.
-#include "bass/BassFactoryPrograms.h"
-#include "bass/BassParameterNumber.h"
+#include "bass/engine/BassFactoryPrograms.h"
+#include "bass/engine/BassParameterNumber.h"
 #include "tests/kytgui/XvfbServer.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/synth-editor/TarskEditorHost.h"

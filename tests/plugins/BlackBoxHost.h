@@ -3,7 +3,7 @@
 // the tests may count or time everything the plug-in does.
 #pragma once
 
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 
 #include <dlfcn.h>
 

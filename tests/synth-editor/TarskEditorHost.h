@@ -2,14 +2,14 @@
 // drags at panel coordinates, idles, and what the plug-in reported back to the host.
 #pragma once
 
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 #include "kytgui/CFrame.h"
 #include "kytgui/platform/offscreen/OffscreenWindow.h"
 #include "synth-editor/PellEdit.h"
 #include "synth-editor/PellEditor.h"
-#include "synth/OscillatorTables.h"
-#include "synth/ProgramParameters.h"
-#include "tests/synth/EngineFixture.h"
+#include "synth/dsp/OscillatorTables.h"
+#include "synth/engine/ProgramParameters.h"
+#include "tests/synth/engine/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

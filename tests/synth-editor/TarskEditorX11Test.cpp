@@ -2,7 +2,7 @@
 // turned there changes the next note kyt plays from the saved state, the program menu chooses a
 // program, and the window shows the panel exactly as the toolkit draws it offscreen.
 #include "kytgui/COptionMenuPopup.h"
-#include "synth/BankFormat.h"
+#include "synth/engine/BankFormat.h"
 #include "tests/synth-editor/TarskEditorHost.h"
 // Xlib last: its macros (None, Bool, Status) would break the headers above.
 #include "tests/kyt/KytEditorSession.h"

@@ -2,7 +2,7 @@
 // inside is "field value". Lines starting with '#' are comments.
 #include "tools/bank/BankSource.h"
 
-#include "synth/ProgramFields.h"
+#include "synth/engine/ProgramFields.h"
 
 #include <charconv>
 #include <cmath>

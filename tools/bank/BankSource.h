@@ -2,8 +2,8 @@
 // field named. Read into the values a bank block stores.
 #pragma once
 
-#include "synth/BankFormat.h"
-#include "synth/ProgramRecord.h"
+#include "synth/engine/BankFormat.h"
+#include "synth/engine/ProgramRecord.h"
 
 #include <array>
 #include <stdexcept>

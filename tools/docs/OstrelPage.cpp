@@ -1,6 +1,6 @@
 // Ostrel's page: the six parameters as the host shows them, their controllers, the sixteen
 // factory programs with their settings and the MIDI chart.
-#include "bass/BassParameterNumber.h"
+#include "bass/engine/BassParameterNumber.h"
 #include "tools/docs/MarkdownTable.h"
 #include "tools/docs/Pages.h"
 #include "tools/kyt/KytError.h"

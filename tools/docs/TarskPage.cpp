@@ -1,7 +1,7 @@
 // Tarsk's page: the 37 program parameters and their controllers, the output pairs, the factory
 // programs by family and the MIDI chart.
-#include "synth/ProgramParameters.h"
-#include "synth/ProgramRecord.h"
+#include "synth/engine/ProgramParameters.h"
+#include "synth/engine/ProgramRecord.h"
 #include "tools/docs/MarkdownTable.h"
 #include "tools/docs/Pages.h"
 #include "tools/kyt/KytError.h"

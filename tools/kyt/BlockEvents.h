@@ -3,7 +3,7 @@
 // kyt and the LV2 adapter, so both deliver events the same way.
 #pragma once
 
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // answers it. Requests go through dispatch(); the record is closed when the host goes.
 #pragma once
 
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 #include "tools/kyt/EditorWindowHost.h"
 #include "tools/kyt/HostActivity.h"
 #include "tools/kyt/PluginLibrary.h"

@@ -1,7 +1,7 @@
 // A plug-in's shared library, loaded with dlopen and unloaded when the owner goes.
 #pragma once
 
-#include "host/KytProtocol.h"
+#include "protocol/KytProtocol.h"
 
 #include <string>
 

@@ -1,0 +1,456 @@
+// The voice's note life (start with glide, release, quick fade when stolen), its three updates
+// and the block render that picks one specialised frame loop per block.
+#include "synth/engine/PellVoice.h"
+
+#include "synth/engine/PellVoices.h"
+#include "synth/dsp/VectorFourPole.h"
+#include "voicer/NoiseTables.h"
+#include "voicer/Pitch.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace Halvern {
+namespace {
+
+constexpr double kLowestPitch = 0.05; // octaves above key 0, for oscillators 1 and 2
+constexpr double kHighestPitch = 12.0;
+constexpr double kQuickReleaseSetting = 0.15;
+// A moving pitch takes a richer table once it is this much below where that table fits.
+constexpr double kRicherTableMargin = 15.0 / 16.0;
+constexpr std::int32_t kPositions = 5; // range and wave positions are 0..5
+
+// Oscillator 2 and 3 detune within the middle tenth of the knob, much finer than elsewhere.
+constexpr std::array<double, 21> kFineTuning{-0.1,   -0.08,   -0.04, -0.02, -0.01, -0.005, -0.002,
+                                             -0.001, -0.0005, 0.0,   0.0,   0.0,   0.0005, 0.001,
+                                             0.002,  0.005,   0.01,  0.02,  0.04,  0.08,   0.1};
+
+// Lift oscillator 3's square and pulses so that their low level sits near 0 when it modulates.
+constexpr std::array<double, kPositions + 1> kOsc3Offsets{0.0, 0.0, 0.0, 0.78361, 0.519, 0.359};
+
+// A range or wave setting as a position 0..5; a setting just below a step keeps the lower one.
+std::int32_t positionOf(float setting) {
+    const double x = static_cast<double>(setting) * kPositions;
+    if (!(x > 0.0)) {
+        return 0;
+    }
+    return x >= kPositions ? kPositions : static_cast<std::int32_t>(x);
+}
+
+// d: detune -1..1.
+double fineTuned(double d) {
+    if (d >= -0.1 && d <= 0.1) {
+        const auto i = static_cast<std::int32_t>((d + 0.1) * 100.0);
+        return kFineTuning[static_cast<std::size_t>(std::clamp(i, 0, 20))];
+    }
+    return d;
+}
+
+void tune(Oscillator& oscillator, double pitch, double pitchFactor) {
+    oscillator.frequency = pitchHertz(pitch);
+    oscillator.increment = pitchFactor * oscillator.frequency;
+    oscillator.modScale = static_cast<float>(oscillator.increment * 0.125);
+}
+
+// Half a cycle per frame is half the sample rate.
+double harmonicsThatFit(double increment) {
+    return kWavetableLength / 2.0 / increment;
+}
+
+// The largest noise value of either sign in the white and in the pink table.
+const std::array<double, 2>& noisePeaks() {
+    static const std::array<double, 2> peaks = [] {
+        const auto peakOf = [](const auto& table) {
+            double p = 0.0;
+            for (const float v : table) {
+                p = std::max(p, std::abs(static_cast<double>(v)));
+            }
+            return p;
+        };
+        const NoiseTables& tables = noiseTables();
+        return std::array<double, 2>{peakOf(tables.white), peakOf(tables.pink)};
+    }();
+    return peaks;
+}
+
+} // namespace
+
+PellVoice::PellVoice(PellVoices& owner) noexcept
+    : ProgramVoice(owner), filterEnvProcessor(&owner.filterEnvelope(0)),
+      ampEnvProcessor(&owner.ampEnvelope(0)) {
+    filterEnvProcessor.setQuickReleaseSetting(kQuickReleaseSetting);
+    ampEnvProcessor.setQuickReleaseSetting(kQuickReleaseSetting);
+    setPanOptions(true, false, true);
+    static_cast<void>(noisePeaks()); // built here, not by the audio thread
+}
+
+std::unique_ptr<ProgramVoice> PellVoice::make(PellVoices& owner, std::int32_t) {
+    return std::make_unique<PellVoice>(owner);
+}
+
+void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
+    programRecord = &engine.channelRecord(channel);
+    const ProgramRecord& record = *programRecord;
+    Voice::startNote(noteKey, noteVelocity);
+    rendered = false;
+    stealStarted = false;
+    gliding = false;
+    fourPole = record.hasSwitch(ProgramSwitch::twoOrFourPole);
+    pitch = noteKey / 12.0;
+    glideRate = 0.0;
+    filterEnvProcessor.attachEnvelope(&engine.filterEnvelope(channel));
+    ampEnvProcessor.attachEnvelope(&engine.ampEnvelope(channel));
+    // Oscillators 2 and 3 start at random points of their cycles.
+    sources.osc1.phase = 0.0;
+    sources.osc2.phase = sources.noise.nextNoise() * static_cast<double>(kWavetableLength);
+    sources.osc3.phase = sources.noise.nextNoise() * static_cast<double>(kWavetableLength);
+    filter.twoPole().clear();
+    // With glide off the channel's glide memory is left alone.
+    if (record.glide != 0.0f) {
+        const std::int32_t previous = engine.swapGlideKey(channel, noteKey);
+        if (previous > 0 && previous != noteKey) {
+            // 2 * glide^4 seconds whatever the interval, linear in pitch.
+            glideTarget = pitch;
+            pitch = previous / 12.0;
+            const double g = static_cast<double>(record.glide) * record.glide;
+            glideRate = (glideTarget - pitch) / (g * g * 2.0 * engine.sampleRate());
+            gliding = true;
+        }
+    }
+    fullUpdate(true);
+    filterEnvProcessor.trigger();
+    ampEnvProcessor.trigger();
+    monoLink =
+        record.hasSwitch(ProgramSwitch::monoPoly) ? engine.joinMonoList(channel, *this) : nullptr;
+}
+
+bool PellVoice::releaseNote(double) {
+    if (!stealStarted) {
+        filterEnvProcessor.startRelease(false);
+        ampEnvProcessor.startRelease(false);
+    }
+    return true;
+}
+
+bool PellVoice::beginSteal() {
+    if (stealStarted) {
+        return true;
+    }
+    stealStarted = true;
+    if (!rendered) {
+        // Never heard: it ends without a sound.
+        state = VoiceState::finished;
+        stolen = false;
+        return true;
+    }
+    filterEnvProcessor.startRelease(false);
+    ampEnvProcessor.startRelease(true);
+    return true;
+}
+
+void PellVoice::stopVoice() {
+    if (monoLink != nullptr) {
+        engine.leaveMonoList(channel, monoLink);
+        monoLink = nullptr;
+    }
+}
+
+void PellVoice::setVoiceVolume(double x) {
+    Voice::setVoiceVolume(x);
+    outputCoefficients();
+}
+
+void PellVoice::setVoicePan(double x) {
+    Voice::setVoicePan(x);
+    outputCoefficients();
+}
+
+void PellVoice::setVoiceBend(double) {
+    pitchUpdate();
+}
+
+void PellVoice::setVoiceModulation(double) {
+    modulationUpdate();
+}
+
+void PellVoice::pitchUpdate() {
+    if (programRecord == nullptr) {
+        return; // no note yet
+    }
+    const ProgramRecord& record = *programRecord;
+    const double pitchFactor = engine.pitchFactor();
+    // bend is -1..1 and the bend range 1 bends by an octave; tune spans +-2 semitones.
+    const double base = pitch + bend * record.bendRange + (record.tune - 0.5) * 4.0 / 12.0;
+
+    const std::int32_t range1 = positionOf(record.osc1Range) - 3;
+    tune(sources.osc1, std::clamp(base + range1, kLowestPitch, kHighestPitch), pitchFactor);
+
+    // +-7 semitones over the knob.
+    const double d2 = fineTuned((record.osc2Frequency - 0.5) * 2.0);
+    const std::int32_t range2 = positionOf(record.osc2Range) - 3;
+    tune(sources.osc2, std::clamp(base + range2 + d2 * 7.0 / 12.0, kLowestPitch, kHighestPitch),
+         pitchFactor);
+
+    // Oscillator 3's lowest range makes it a low-frequency modulator; off the keyboard it
+    // centres on key 61 and ignores key, bend and tune. It has no lower limit.
+    double d3 = (record.osc3Frequency - 0.5) * 2.0;
+    const bool lowestRange3 = record.osc3Range < 0.1;
+    const std::int32_t range3 = lowestRange3 ? -7 : positionOf(record.osc3Range) - 3;
+    double v3 = 0.0;
+    if (record.hasSwitch(ProgramSwitch::osc3Control)) {
+        if (!lowestRange3) {
+            d3 = fineTuned(d3);
+        }
+        v3 = base + range3 + d3 * 7.0 / 12.0;
+    } else {
+        v3 = 5.0 + 1.0 / 12.0 + range3 + (d3 >= 0.0 ? d3 * 33.0 / 12.0 : d3 * 34.0 / 12.0);
+    }
+    tune(sources.osc3, std::min(v3, kHighestPitch), pitchFactor);
+
+    sources.osc1.wave = positionOf(record.osc1Wave);
+    sources.osc2.wave = positionOf(record.osc2Wave);
+    sources.osc3.wave = positionOf(record.osc3Wave);
+    const OscillatorTables& tables = engine.oscillatorTables();
+    for (Oscillator* oscillator : {&sources.osc1, &sources.osc2, &sources.osc3}) {
+        oscillator->pitchTable = &tables.selectWavetable(
+            oscillator->wave, harmonicsThatFit(oscillator->increment), oscillator == &sources.osc3);
+    }
+    sources.osc3Offset = kOsc3Offsets[static_cast<std::size_t>(sources.osc3.wave)];
+}
+
+void PellVoice::modulationUpdate() {
+    if (programRecord == nullptr) {
+        return; // no note yet
+    }
+    const ProgramRecord& record = *programRecord;
+    const bool oscModulation = record.hasSwitch(ProgramSwitch::oscModulation);
+    const bool filterModulation = record.hasSwitch(ProgramSwitch::filterModulation);
+    if (!oscModulation && !filterModulation) {
+        sources.osc3ModAmount = 0.0;
+        sources.noiseModAmount = 0.0;
+        sources.pitchModDepth = 0.0;
+        filterModDepth = 0.0;
+        return;
+    }
+    // The wheel fades in a mix of oscillator 3 and noise; modmix chooses between them.
+    const double m = modulation * modulation * modulation * modulation;
+    sources.osc3ModAmount = m * (1.0 - record.modmix);
+    sources.noiseModAmount = m * record.modmix;
+    sources.pitchModDepth = oscModulation ? 8.0 : 0.0;
+    filterModDepth = filterModulation ? 0.5 : 0.0;
+}
+
+void PellVoice::fullUpdate(bool reset) {
+    if (programRecord == nullptr) {
+        return; // no note yet
+    }
+    const ProgramRecord& record = *programRecord;
+    pitchUpdate();
+    fourPole = record.hasSwitch(ProgramSwitch::twoOrFourPole);
+    const bool pink = record.hasSwitch(ProgramSwitch::noiseColor);
+    sources.noise.setNoiseColour(pink);
+    sources.noisePeak = noisePeaks()[pink ? 1 : 0];
+
+    // Amplifier velocity 0 gives a constant 0.5; 1 makes the level follow the velocity.
+    const double v = (1.0 - record.ampVelocity) * 0.5 + velocity * record.ampVelocity;
+    sources.osc1.gain = record.osc1Volume * v * 0.5;
+    sources.osc2.gain = record.osc2Volume * v * 0.5;
+    sources.osc3.gain = record.osc3Volume * v * 0.5;
+    sources.noiseGain = record.noiseVolume * v * 0.33;
+
+    // Octaves: 3729.3 Hz at cutoff 0.5, +-5 octaves over the knob; both keyboard switches
+    // together track the keyboard fully around key 41.
+    double octaves = 8.833333 + (record.cutoff - 0.5) * 10.0;
+    const double tracking = (key - 41) / 12.0;
+    if (record.hasSwitch(ProgramSwitch::keyboard1)) {
+        octaves += tracking * 0.3333333333;
+    }
+    if (record.hasSwitch(ProgramSwitch::keyboard2)) {
+        octaves += tracking * 0.6666666666;
+    }
+    octaves = std::max(octaves, 0.0);
+    // The velocity acts on the coefficient itself, not on the octaves.
+    cutoffCoef = pitchHertz(octaves) * engine.cutoffFactor() +
+                 (velocity - 0.5) * 2.0 * record.filterVelocity;
+
+    filter.setFilterResonance(record.resonance, fourPole);
+    outputCoefficients();
+    if (reset) {
+        filter.fourPole().clear();
+    }
+    modulationUpdate();
+}
+
+void PellVoice::outputCoefficients() {
+    // Negative: the voice adds its signal inverted. compensation is 1 in 4-pole mode.
+    outputLeft = -gainLeft * filter.compensation();
+    outputRight = -gainRight * filter.compensation();
+}
+
+void PellVoice::glideBlock(std::int32_t frames) {
+    const double increment1 = sources.osc1.increment;
+    const double increment2 = sources.osc2.increment;
+    const double increment3 = sources.osc3.increment;
+    pitch += glideRate * frames;
+    if ((glideRate > 0.0 && pitch > glideTarget) || (glideRate < 0.0 && pitch < glideTarget)) {
+        pitch = glideTarget;
+        gliding = false;
+    }
+    // Increments and tables for the block's end; the frames slide linearly toward them.
+    pitchUpdate();
+    sources.osc1.ramp = (sources.osc1.increment - increment1) / frames;
+    sources.osc2.ramp = (sources.osc2.increment - increment2) / frames;
+    sources.osc3.ramp = (sources.osc3.increment - increment3) / frames;
+    sources.osc1.increment = increment1;
+    sources.osc2.increment = increment2;
+    sources.osc3.increment = increment3;
+}
+
+bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
+    // A block's tables must not alias in it, nor in the next block, which can only fade away
+    // from them: each oscillator gets the table for the highest pitch it reaches in this block
+    // and, moving on as it has since the last block (a glide, a bend), in the next one.
+    const auto highestIncrement = [&](Oscillator& o) {
+        const double start = std::abs(o.increment);
+        const double end = glideRamps ? std::abs(o.increment + o.ramp * frames) : start;
+        // A note's first block has no motion to go on.
+        const double previous = glideRamps || snap ? start : o.lastIncrement;
+        o.lastIncrement = end;
+        const double next = previous > 0.0 && end > previous ? end * (end / previous) : end;
+        return std::max(start, next);
+    };
+    const bool pitchModulated = sources.pitchModDepth != 0.0 &&
+                                (sources.osc3ModAmount != 0.0 || sources.noiseModAmount != 0.0);
+    const OscillatorTables& tables = engine.oscillatorTables();
+    bool changed = false;
+    const auto choose = [&](Oscillator& o, double highest, double reach) {
+        // The pitch update's choice holds while the oscillator keeps its own pitch.
+        const Wavetable* next = o.pitchTable;
+        if (highest != std::abs(o.increment) || reach != 1.0) {
+            // While the pitch moves, a richer table waits until the pitch has fallen a little
+            // below where it fits, so that a vibrato around a version's limit does not keep
+            // fading between the two.
+            const double harmonics = harmonicsThatFit(highest * reach);
+            const Wavetable& current = *o.table;
+            const bool sameSet = current.set == o.pitchTable->set;
+            if (snap || !sameSet || current.topHarmonic > harmonics) {
+                next = &tables.selectWavetable(o.wave, harmonics, &o == &sources.osc3);
+            } else if (harmonics * kRicherTableMargin < current.richerTop) {
+                next = &current;
+            } else {
+                next = &tables.selectWavetable(o.wave, harmonics * kRicherTableMargin,
+                                               &o == &sources.osc3);
+            }
+        }
+        o.fadeFrom = snap ? next : o.table;
+        o.table = next;
+        changed = changed || o.fadeFrom != next;
+    };
+    // Oscillator 3 first: the modulation reads its tables.
+    const double highest3 = highestIncrement(sources.osc3);
+    choose(sources.osc3, highest3, 1.0);
+    const double reach = pitchModulated ? sources.pitchModulationReach(highest3 * 2 * frames) : 1.0;
+    choose(sources.osc1, highestIncrement(sources.osc1), reach);
+    choose(sources.osc2, highestIncrement(sources.osc2), reach);
+    return changed;
+}
+
+std::int32_t PellVoice::blockLimit() const {
+    std::int32_t limit = std::numeric_limits<std::int32_t>::max();
+    for (const ADSRProcessor* processor : {&filterEnvProcessor, &ampEnvProcessor}) {
+        const ADSR* envelope = processor->envelope();
+        if (envelope != nullptr && envelope->buffer() != nullptr) {
+            limit = std::min(limit, envelope->blockSize());
+        }
+    }
+    return limit;
+}
+
+void PellVoice::render(float**, float** outputs, std::int32_t frames, std::int32_t) {
+    renderBlock<NativeLanes>(outputs, frames);
+}
+
+template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t frames) {
+    frames = std::min(frames, blockLimit());
+    if (frames <= 0) {
+        return;
+    }
+    float* left = outputs != nullptr ? outputs[2 * outputPair] : nullptr;
+    float* right = outputs != nullptr ? outputs[2 * outputPair + 1] : nullptr;
+    engine.plugin().markChannelActive(channel);
+    const bool firstBlock = !rendered; // starts on its tables; later changes fade
+    rendered = true;
+
+    BlockControls controls;
+    const bool filterEnvBuffered =
+        filterEnvProcessor.process(controls.filterEnv, controls.filterEnvConstant, frames);
+    const bool ampEnvBuffered =
+        ampEnvProcessor.process(controls.ampEnv, controls.ampEnvConstant, frames);
+    controls.cutoff = static_cast<float>(cutoffCoef);
+    controls.filterModDepth = filterModDepth;
+    controls.outputLeft = outputLeft;
+    controls.outputRight = outputRight;
+
+    FrameProcedure procedure = FrameProcedure::modulated;
+    if (gliding) {
+        glideBlock(frames);
+        procedure = FrameProcedure::glide;
+    } else if (sources.osc3ModAmount == 0.0 && sources.noiseModAmount == 0.0 &&
+               sources.noiseGain == 0.0) {
+        procedure =
+            sources.osc3.gain == 0.0 ? FrameProcedure::twoOscillators : FrameProcedure::plain;
+    }
+    if (chooseTables(frames, procedure == FrameProcedure::glide, firstBlock) &&
+        procedure != FrameProcedure::glide) {
+        procedure = FrameProcedure::crossfade;
+    }
+    // The last frame plays the new tables alone.
+    sources.fadeStep = 1.0 / frames;
+    sources.fade = sources.fadeStep;
+    sources.scalePitchModulation();
+
+    // A host may leave outputs unconnected. With one of the pair missing the loops write the
+    // other twice, adding 0 the second time; with both missing the note's time passes unheard.
+    if (left == nullptr) {
+        left = right;
+        controls.outputLeft = 0.0;
+    } else if (right == nullptr) {
+        right = left;
+        controls.outputRight = 0.0;
+    }
+    if (left != nullptr) {
+        const bool grouped = fourPole && kVectorProcessing && procedure != FrameProcedure::glide &&
+                             isVectorAligned(left) && isVectorAligned(right);
+        sources.modSignal = 0.0; // so the first frame of every block carries no pitch modulation
+        withBlockVariant(procedure, filterEnvBuffered, ampEnvBuffered, [&](auto p, auto f, auto a) {
+            constexpr FrameProcedure P = decltype(p)::value;
+            constexpr bool F = decltype(f)::value;
+            constexpr bool A = decltype(a)::value;
+            if (!fourPole) {
+                renderFrames<P, F, A>(sources, filter.twoPole(), controls, left, right, 0, frames);
+                return;
+            }
+            if constexpr (P != FrameProcedure::glide) {
+                if (grouped) {
+                    renderFourPoleGroups<Lanes, P, F, A>(sources, filter.fourPole(), controls, left,
+                                                         right, frames);
+                    return;
+                }
+            }
+            renderFrames<P, F, A>(sources, filter.fourPole(), controls, left, right, 0, frames);
+        });
+    }
+
+    if (ampEnvProcessor.stage() == EnvelopeStage::Idle) {
+        state = VoiceState::finished;
+        stolen = false;
+    }
+}
+
+template void PellVoice::renderBlock<PlainLanes>(float** outputs, std::int32_t frames);
+#ifdef __SSE2__
+template void PellVoice::renderBlock<SseLanes>(float** outputs, std::int32_t frames);
+#endif
+
+} // namespace Halvern
