@@ -5,8 +5,8 @@
 #include "kytgui/CTextLabel.h"
 #include "kytgui/uidescription/UIValues.h"
 #include "synth-editor/CDigit.h"
-#include "synth/engine/ProgramParameters.h"
 #include "synth/dsp/VectorFourPole.h"
+#include "synth/engine/ProgramParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,43 +18,22 @@ using namespace KYTGUI;
 
 namespace {
 
-// The value id a step button moves, by how much and which way.
+// The setting a step button moves, by how many positions and which way.
 struct StepCommand {
     std::int32_t id;
-    std::int32_t steps;
     std::int32_t multiplier;
     bool up;
 };
 
 constexpr StepCommand kStepCommands[] = {
-    {ParameterId::currentChannel, 15, 1, true},
-    {ParameterId::currentChannel, 15, 1, false},
-    {ParameterId::channelOutput, 3, 1, true},
-    {ParameterId::channelOutput, 3, 1, false},
-    {ParameterId::channelProgram, 127, 1, true},
-    {ParameterId::channelProgram, 127, 1, false},
-    {ParameterId::channelProgram, 127, 10, true},
-    {ParameterId::channelProgram, 127, 10, false},
-    // The voice limit shows 64 numbers, 63 steps apart.
-    {ParameterId::maxVoices, 63, 1, true},
-    {ParameterId::maxVoices, 63, 1, false},
+    {ParameterId::currentChannel, 1, true},  {ParameterId::currentChannel, 1, false},
+    {ParameterId::channelOutput, 1, true},   {ParameterId::channelOutput, 1, false},
+    {ParameterId::channelProgram, 1, true},  {ParameterId::channelProgram, 1, false},
+    {ParameterId::channelProgram, 10, true}, {ParameterId::channelProgram, 10, false},
+    {ParameterId::maxVoices, 1, true},       {ParameterId::maxVoices, 1, false},
 };
 
-// The shown range of each numeric display: channel, output pair, program, voice limit.
-struct DigitRange {
-    std::int32_t id;
-    std::int32_t minimum;
-    std::int32_t maximum;
-};
-
-constexpr DigitRange kDigitRanges[] = {
-    {ParameterId::currentChannel, 1, 16},
-    {ParameterId::channelOutput, 1, 4},
-    {ParameterId::channelProgram, 1, 128},
-    {ParameterId::maxVoices, 1, 64},
-};
-
-constexpr std::int32_t kLastProgram = 127;
+constexpr std::int32_t kLastProgram = lastPosition(ParameterId::channelProgram);
 // Controls below this tag show a synthesizer value.
 constexpr std::int32_t kValueTagEnd = ParameterId::maxVoices + 1;
 
@@ -192,7 +171,8 @@ void PellEditor::redrawAll() {
 
 void PellEditor::step(std::int32_t tag) {
     const StepCommand& command = kStepCommands[tag - kChannelUp];
-    const float by = static_cast<float>(command.multiplier) / static_cast<float>(command.steps);
+    const float by =
+        static_cast<float>(command.multiplier) / static_cast<float>(lastPosition(command.id));
     const float value = synth->editorValue(command.id) + (command.up ? by : -by);
     synth->applyEditorValue(command.id, std::clamp(value, 0.0f, 1.0f));
     reloadControls();
@@ -227,7 +207,7 @@ void PellEditor::controlValueChanged(CControl* control) {
         if (index < 0 || index > kLastProgram)
             return;
         synth->applyEditorValue(ParameterId::channelProgram,
-                                static_cast<float>(index) / kLastProgram);
+                                positionValue(ParameterId::channelProgram, index));
         reloadControls();
         redrawAll();
         return;
@@ -246,8 +226,8 @@ void PellEditor::controlValueChanged(CControl* control) {
 std::optional<std::int32_t> PellEditor::hostIndexOf(std::int32_t tag) const {
     if (tag < 0 || tag >= kProgramParameterCount)
         return std::nullopt;
-    const std::int32_t channel =
-        steppedValue(synth->editorValue(ParameterId::currentChannel), kMidiChannels - 1);
+    const std::int32_t channel = steppedValue(synth->editorValue(ParameterId::currentChannel),
+                                              lastPosition(ParameterId::currentChannel));
     return channel * kProgramParameterCount + tag;
 }
 
@@ -296,10 +276,9 @@ CView* PellEditor::reviewCreatedView(CView* view, const UIAttributes& attributes
     } else if (tag == kProgramName) {
         programNameField = dynamic_cast<CTextEdit*>(c);
         showProgramName();
-    } else if (auto* digit = dynamic_cast<CDigit*>(c)) {
-        for (const DigitRange& range : kDigitRanges)
-            if (range.id == tag)
-                digit->setShownRange(range.minimum, range.maximum);
+    } else if (auto* digit = dynamic_cast<CDigit*>(c); digit && positionsOf(tag) > 0) {
+        // Numbered from 1, as musicians count channels, outputs, programs and voices.
+        digit->setShownRange(1, positionsOf(tag));
     } else if (tag == kVersionLabel) {
         if (auto* label = dynamic_cast<CTextLabel*>(c))
             label->setText(kVersionText);

@@ -2,8 +2,9 @@
 // and the block render that picks one specialised frame loop per block.
 #include "synth/engine/PellVoice.h"
 
-#include "synth/engine/PellVoices.h"
 #include "synth/dsp/VectorFourPole.h"
+#include "synth/engine/PellVoices.h"
+#include "synth/engine/ProgramParameters.h"
 #include "voicer/NoiseTables.h"
 #include "voicer/Pitch.h"
 
@@ -19,7 +20,6 @@ constexpr double kHighestPitch = 12.0;
 constexpr double kQuickReleaseSetting = 0.15;
 // A moving pitch takes a richer table once it is this much below where that table fits.
 constexpr double kRicherTableMargin = 15.0 / 16.0;
-constexpr std::int32_t kPositions = 5; // range and wave positions are 0..5
 
 // Oscillator 2 and 3 detune within the middle tenth of the knob, much finer than elsewhere.
 constexpr std::array<double, 21> kFineTuning{-0.1,   -0.08,   -0.04, -0.02, -0.01, -0.005, -0.002,
@@ -27,16 +27,9 @@ constexpr std::array<double, 21> kFineTuning{-0.1,   -0.08,   -0.04, -0.02, -0.0
                                              0.002,  0.005,   0.01,  0.02,  0.04,  0.08,   0.1};
 
 // Lift oscillator 3's square and pulses so that their low level sits near 0 when it modulates.
-constexpr std::array<double, kPositions + 1> kOsc3Offsets{0.0, 0.0, 0.0, 0.78361, 0.519, 0.359};
-
-// A range or wave setting as a position 0..5; a setting just below a step keeps the lower one.
-std::int32_t positionOf(float setting) {
-    const double x = static_cast<double>(setting) * kPositions;
-    if (!(x > 0.0)) {
-        return 0;
-    }
-    return x >= kPositions ? kPositions : static_cast<std::int32_t>(x);
-}
+constexpr std::array<double, kSelectorPositions> kOsc3Offsets{0.0, 0.0, 0.0, 0.78361, 0.519, 0.359};
+// A range position below this one lowers the oscillator by octaves.
+constexpr std::int32_t kMiddleRange = 3;
 
 // d: detune -1..1.
 double fineTuned(double d) {
@@ -183,12 +176,14 @@ void PellVoice::pitchUpdate() {
     // bend is -1..1 and the bend range 1 bends by an octave; tune spans +-2 semitones.
     const double base = pitch + bend * record.bendRange + (record.tune - 0.5) * 4.0 / 12.0;
 
-    const std::int32_t range1 = positionOf(record.osc1Range) - 3;
+    const std::int32_t range1 =
+        selectedPosition(ParameterId::range1, record.osc1Range) - kMiddleRange;
     tune(sources.osc1, std::clamp(base + range1, kLowestPitch, kHighestPitch), pitchFactor);
 
     // +-7 semitones over the knob.
     const double d2 = fineTuned((record.osc2Frequency - 0.5) * 2.0);
-    const std::int32_t range2 = positionOf(record.osc2Range) - 3;
+    const std::int32_t range2 =
+        selectedPosition(ParameterId::range2, record.osc2Range) - kMiddleRange;
     tune(sources.osc2, std::clamp(base + range2 + d2 * 7.0 / 12.0, kLowestPitch, kHighestPitch),
          pitchFactor);
 
@@ -196,7 +191,8 @@ void PellVoice::pitchUpdate() {
     // centres on key 61 and ignores key, bend and tune. It has no lower limit.
     double d3 = (record.osc3Frequency - 0.5) * 2.0;
     const bool lowestRange3 = record.osc3Range < 0.1;
-    const std::int32_t range3 = lowestRange3 ? -7 : positionOf(record.osc3Range) - 3;
+    const std::int32_t range3 =
+        lowestRange3 ? -7 : selectedPosition(ParameterId::range3, record.osc3Range) - kMiddleRange;
     double v3 = 0.0;
     if (record.hasSwitch(ProgramSwitch::osc3Control)) {
         if (!lowestRange3) {
@@ -208,9 +204,9 @@ void PellVoice::pitchUpdate() {
     }
     tune(sources.osc3, std::min(v3, kHighestPitch), pitchFactor);
 
-    sources.osc1.wave = positionOf(record.osc1Wave);
-    sources.osc2.wave = positionOf(record.osc2Wave);
-    sources.osc3.wave = positionOf(record.osc3Wave);
+    sources.osc1.wave = selectedPosition(ParameterId::wave1, record.osc1Wave);
+    sources.osc2.wave = selectedPosition(ParameterId::wave2, record.osc2Wave);
+    sources.osc3.wave = selectedPosition(ParameterId::wave3, record.osc3Wave);
     const OscillatorTables& tables = engine.oscillatorTables();
     for (Oscillator* oscillator : {&sources.osc1, &sources.osc2, &sources.osc3}) {
         oscillator->pitchTable = &tables.selectWavetable(

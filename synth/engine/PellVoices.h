@@ -5,11 +5,11 @@
 #pragma once
 
 #include "protocol/KytProtocol.h"
+#include "synth/dsp/OscillatorTables.h"
 #include "synth/engine/BankFormat.h"
 #include "synth/engine/ChannelEnvelopes.h"
 #include "synth/engine/IPellPlugin.h"
 #include "synth/engine/MonoVoiceList.h"
-#include "synth/dsp/OscillatorTables.h"
 #include "synth/engine/ProgramParameters.h"
 #include "synth/engine/ProgramRecord.h"
 #include "synth/engine/ProgramVoice.h"
@@ -29,11 +29,11 @@ namespace Halvern {
 // the guard for everything that reaches the engine from the host's other threads.
 class PellVoices : public Voicer {
 public:
-    static constexpr std::int32_t kProgramCount = 128;
+    static constexpr std::int32_t kProgramCount = BankFormat::kProgramCount;
     static constexpr std::int32_t kVoiceCount = 128;
-    static constexpr std::int32_t kOutputPairs = 4;
+    static constexpr std::int32_t kOutputPairs = BankFormat::kLastOutputPair + 1;
     static constexpr std::int32_t kOutputCount = 2 * kOutputPairs;
-    static constexpr std::int32_t kMaxVoiceLimit = 64;
+    static constexpr std::int32_t kMaxVoiceLimit = BankFormat::kMaxVoiceLimit;
 
     // Makes voice index 0..kVoiceCount - 1 of engine.
     using VoiceFactory = std::unique_ptr<ProgramVoice> (*)(PellVoices& engine, std::int32_t index);

@@ -9,10 +9,6 @@ namespace {
 
 // Releases when the release switch is off; the envelope raises it to its 0.15 floor.
 constexpr float kFixedRelease = 0.1f;
-constexpr std::int32_t kLastChannel = kMidiChannels - 1;
-constexpr std::int32_t kLastOutputPair = PellVoices::kOutputPairs - 1;
-constexpr std::int32_t kLastProgram = PellVoices::kProgramCount - 1;
-constexpr std::int32_t kLastControllerValue = 127;
 
 bool isChannel(std::int32_t channel) {
     return channel >= 0 && channel < kMidiChannels;
@@ -137,7 +133,7 @@ float PellVoices::channelParameter(std::int32_t channel, std::int32_t id) const 
     case ParameterId::channelOutput:
         return outputValue_[channel];
     case ParameterId::channelProgram:
-        return static_cast<float>(programOfChannel_[channel]) / kLastProgram;
+        return positionValue(ParameterId::channelProgram, programOfChannel_[channel]);
     case ParameterId::channelVolume:
         return static_cast<float>(channels[channel].volume);
     case ParameterId::channelPan:
@@ -156,7 +152,8 @@ void PellVoices::setEditorParameter(std::int32_t id, float value) {
     switch (id) {
     case ParameterId::currentChannel:
         // Truncates: 0.99 is channel 14. A value read back (channel / 15) selects that channel.
-        currentChannel_ = static_cast<std::int32_t>(static_cast<double>(value) * kLastChannel);
+        currentChannel_ = static_cast<std::int32_t>(static_cast<double>(value) *
+                                                    lastPosition(ParameterId::currentChannel));
         refreshChannel(true);
         compareSnapshot_ = channelRecord(currentChannel_);
         return;
@@ -171,24 +168,25 @@ void PellVoices::setEditorParameter(std::int32_t id, float value) {
         return;
     case ParameterId::channelOutput:
         outputValue_[c] = value;
-        channels[c].outputPair = static_cast<std::int16_t>(steppedValue(value, kLastOutputPair));
+        channels[c].outputPair = static_cast<std::int16_t>(
+            steppedValue(value, lastPosition(ParameterId::channelOutput)));
         return;
     case ParameterId::channelProgram:
-        programOfChannel_[c] = steppedValue(value, kLastProgram);
+        programOfChannel_[c] = steppedValue(value, lastPosition(ParameterId::channelProgram));
         refreshChannel(false);
         compareSnapshot_ = channelRecord(c);
         plugin_.noteParametersChanged();
         plugin_.noteMidiProgramsChanged();
         return;
     case ParameterId::channelVolume:
-        channelVolume(c, steppedValue(value, kLastControllerValue));
+        channelVolume(c, steppedValue(value, lastPosition(ParameterId::channelVolume)));
         return;
     case ParameterId::channelPan:
-        channelPan(c, steppedValue(value, kLastControllerValue));
+        channelPan(c, steppedValue(value, lastPosition(ParameterId::channelPan)));
         return;
     case ParameterId::maxVoices:
         voiceLimitValue_ = value;
-        setVoiceLimit(steppedValue(value, kMaxVoiceLimit - 1) + 1);
+        setVoiceLimit(steppedValue(value, lastPosition(ParameterId::maxVoices)) + 1);
         return;
     default:
         setChannelParameter(c, id, value);
@@ -199,7 +197,7 @@ void PellVoices::setEditorParameter(std::int32_t id, float value) {
 float PellVoices::editorParameter(std::int32_t id) const {
     switch (id) {
     case ParameterId::currentChannel:
-        return static_cast<float>(currentChannel_) / kLastChannel;
+        return positionValue(ParameterId::currentChannel, currentChannel_);
     case ParameterId::maxVoices:
         return voiceLimitValue_;
     default:

@@ -48,17 +48,21 @@ void Pell::writeParameterAndNotify(std::int32_t id, float value) noexcept {
     noteParametersChanged();
     // The host records the value as the editor sent it; a refused NaN is not reported.
     if (callback && id >= 0 && id < kProgramParameterCount && !std::isnan(value)) {
-        const std::int32_t channel = steppedValue(channelValue, kMidiChannels - 1);
+        const std::int32_t channel =
+            steppedValue(channelValue, lastPosition(ParameterId::currentChannel));
         sendToHost(hostParameterChanged, id + kProgramParameterCount * channel, 0, nullptr, value);
     }
 }
 
-void Pell::copyParameterUnit(std::int32_t, char* text) noexcept {
-    KytPlugin::copyBounded(text, " ", kParameterTextSize);
+// Every index answers the table's text, host indices or not.
+void Pell::copyParameterUnit(std::int32_t index, char* text) noexcept {
+    KytPlugin::copyBounded(text, parameterUnit(index % kProgramParameterCount), kParameterTextSize);
 }
 
-void Pell::copyParameterValueText(std::int32_t, char* text) noexcept {
-    KytPlugin::copyBounded(text, " ", kParameterTextSize);
+void Pell::copyParameterValueText(std::int32_t index, char* text) noexcept {
+    KytPlugin::copyBounded(text,
+                           parameterValueText(index % kProgramParameterCount, readParameter(index)),
+                           kParameterTextSize);
 }
 
 void Pell::copyParameterTitle(std::int32_t index, char* text) noexcept {

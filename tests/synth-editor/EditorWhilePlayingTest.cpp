@@ -26,7 +26,8 @@ void playOneBlock(TarskEditorHost& host, Lcg& random) {
         host.midi(0x80 | channel, 36 + static_cast<std::int32_t>(random.next(48)), 0);
         break;
     case 3:
-        host.midi(0xB0 | channel, kProgramParameters[random.next(37)].controller & 0x7F,
+        host.midi(0xB0 | channel,
+                  kProgramParameters[random.next(kProgramParameterCount)].controller & 0x7F,
                   static_cast<std::int32_t>(random.next(128)));
         break;
     default:

@@ -2,12 +2,15 @@
 // synthesizer and reports to the host, and how changes made elsewhere reach the open editor.
 #include "tests/synth-editor/TarskEditorHost.h"
 
+#include "kytgui/CAnimKnob.h"
+#include "kytgui/COnOffButton.h"
 #include "kytgui/COptionMenuPopup.h"
 #include "kytgui/CTextLabel.h"
 #include "synth-editor/CDigit.h"
 #include "tests/kytgui/Pixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace Halvern {
@@ -118,6 +121,40 @@ TEST_F(TarskEditor, StepButtonsMoveTheirDisplayWithinItsRange) {
         EXPECT_EQ(host.shown(range, c.id), c.to) << c.id << " from " << c.from;
         EXPECT_EQ(dynamic_cast<CDigit&>(control(c.id)).shownNumber(), c.to)
             << c.id << " from " << c.from;
+    }
+}
+
+// For the values a host writes, each selector knob shows the position the engine selects, each
+// switch shows whether the engine has it on, and each display numbers its setting's positions.
+TEST_F(TarskEditor, ControlsShowThePositionsTheEngineSelects) {
+    for (std::int32_t id = 0; id < kProgramParameterCount; ++id) {
+        const std::int32_t positions = kProgramParameters[id].positions;
+        if (positions == kContinuous)
+            continue;
+        std::vector<float> values = {0.0f, 1.0f, 0.2f, 1e-7f};
+        for (std::int32_t k = 1; k < positions; ++k) {
+            values.push_back(positionValue(id, k));
+            values.push_back(std::nextafter(positionValue(id, k), 0.0f));
+        }
+        auto* knob = dynamic_cast<CAnimKnob*>(&control(id));
+        auto* button = dynamic_cast<COnOffButton*>(&control(id));
+        ASSERT_TRUE(positions == kSwitchPositions ? button != nullptr : knob != nullptr) << id;
+        if (knob) {
+            EXPECT_EQ(knob->frameCount(), positions) << id;
+        }
+        for (const float value : values) {
+            host.synth().writeParameter(id, value); // channel 1, the current one
+            idle();
+            const std::int32_t shown =
+                knob ? knob->currentFrame() : (button->currentValue() == button->maximum() ? 1 : 0);
+            EXPECT_EQ(shown, selectedPosition(id, value)) << id << " := " << value;
+        }
+    }
+    for (const EditorSetting& setting : kEditorSettings) {
+        if (auto* display = dynamic_cast<CDigit*>(&control(setting.id))) {
+            EXPECT_EQ(display->shownMinimum(), 1) << setting.id;
+            EXPECT_EQ(display->shownMaximum(), setting.positions) << setting.id;
+        }
     }
 }
 

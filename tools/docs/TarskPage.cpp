@@ -34,15 +34,14 @@ std::string name(std::int32_t id) {
 }
 
 bool isSwitch(std::int32_t id) {
-    return kProgramParameters[id].field == nullptr;
+    return kProgramParameters[id].positions == Halvern::kSwitchPositions;
 }
 
 std::string freshValue(std::int32_t id) {
-    const Halvern::ProgramRecord fresh;
-    const auto& parameter = kProgramParameters[id];
+    const float value = Halvern::defaultValue(id);
     if (isSwitch(id))
-        return fresh.hasSwitch(parameter.switchBit) ? "on" : "off";
-    return settingText(fresh.*parameter.field);
+        return Halvern::selectedPosition(id, value) != 0 ? "on" : "off";
+    return settingText(value);
 }
 
 std::string controllerText(std::int32_t controller) {
@@ -120,9 +119,11 @@ std::string chart() {
         if (kProgramParameters[id].controller != Halvern::kNoController)
             mapped[kProgramParameters[id].controller] = id;
     for (const auto& [controller, id] : mapped)
-        rows.push_back({"CC " + std::to_string(controller), "o",
-                        "sets " + name(id) + " of the channel's program" +
-                            (isSwitch(id) ? " (on from 64)" : " (0 to 127 over the whole range)")});
+        rows.push_back(
+            {"CC " + std::to_string(controller), "o",
+             "sets " + name(id) + " of the channel's program" +
+                 (isSwitch(id) ? " (on from " + std::to_string(MidiController::kSwitchOnValue) + ")"
+                               : " (0 to 127 over the whole range)")});
     rows.push_back(
         {"CC " + std::to_string(MidiController::kResetAll) + " reset controllers", "x", ""});
     rows.push_back({"CC " + std::to_string(MidiController::kAllNotesOff) + " all notes off", "o",
