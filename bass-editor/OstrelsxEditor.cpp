@@ -4,7 +4,8 @@
 
 #include "bass-editor/CBitmapView.h"
 #include "bass-editor/CTransparentHorizontalSlider.h"
-#include "bass-editor/OstrelsxLayout.h"
+#include "bass-layout/OstrelsxLayout.h"
+#include "bass/engine/BassParameters.h"
 #include "protocol/AudioEffectX.h"
 #include "kytgui/CFont.h"
 #include "kytgui/CFrame.h"
@@ -52,10 +53,6 @@ double heightOf(const Shared<CBitmap>& bitmap) {
 // scaled to 0..32767 give every library the same range.
 int standardRandom() {
     return std::rand() / (RAND_MAX / (OstrelsxEditor::kRandomMaximum + 1) + 1);
-}
-
-bool isParameter(std::int32_t tag) {
-    return tag >= 0 && tag < OstrelsxEditor::kParameterCount;
 }
 
 } // namespace
@@ -123,7 +120,7 @@ void OstrelsxEditor::buildControls(KYTGUI::CFont* displayFont) {
             knob->setTransparent(true);
             knob->setWantsFocus(true);
             if (row->tag == Parameter::kVolume)
-                knob->setDefaultValue(kVolumeDefault);
+                knob->setDefaultValue(kBassParameters[Parameter::kVolume].defaultValue);
             controls[static_cast<std::size_t>(row->tag)] = knob;
             frame_->addChild(knob);
             break;
@@ -204,13 +201,13 @@ void OstrelsxEditor::reloadControls() {
 }
 
 void OstrelsxEditor::effectParameterChanged(std::int32_t index, float* /*value*/) noexcept {
-    if (isParameter(index))
+    if (isBassParameter(index))
         pendingParameters.fetch_or(1u << index, std::memory_order_release);
 }
 
 void OstrelsxEditor::controlValueChanged(KYTGUI::CControl* control) {
     const std::int32_t tag = control->tag();
-    if (isParameter(tag) && bass)
+    if (isBassParameter(tag) && bass)
         bass->writeParameterAndNotify(tag, control->currentValue());
     else if (tag == kRandomTag && control->currentValue() != 0) {
         randomise();
@@ -240,9 +237,9 @@ void OstrelsxEditor::randomise() {
 }
 
 KYTGUI::CControl* OstrelsxEditor::control(std::int32_t tag) const {
-    return frame_ && isParameter(tag) ? controls[static_cast<std::size_t>(tag)] : nullptr;
+    return frame_ && isBassParameter(tag) ? controls[static_cast<std::size_t>(tag)] : nullptr;
 }
 
 CFxParamDisplay* OstrelsxEditor::display(std::int32_t tag) const {
-    return frame_ && isParameter(tag) ? displays[static_cast<std::size_t>(tag)] : nullptr;
+    return frame_ && isBassParameter(tag) ? displays[static_cast<std::size_t>(tag)] : nullptr;
 }

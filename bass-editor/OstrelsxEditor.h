@@ -1,9 +1,10 @@
 // Ostrel's editor: a picture of a bass on which four knobs, two sliders whose handles are a
 // pickup and a plectrum, four value displays, a Random switch and an about area play the six
-// parameters. Its controls come from the constant table in OstrelsxLayout.h.
+// parameters. Its controls come from the constant table in bass-layout/OstrelsxLayout.h.
 #pragma once
 
 #include "bass-editor/CFxParamDisplay.h"
+#include "bass/engine/BassParameterNumber.h"
 #include "kytgui/CBitmap.h"
 #include "kytgui/CControlListener.h"
 #include "kytgui/CViewContainer.h"
@@ -17,7 +18,7 @@
 
 class OstrelsxEditor : public AEffGUIEditor, public KYTGUI::CControlListener {
 public:
-    static constexpr std::int32_t kParameterCount = 6;
+    static constexpr std::int32_t kParameterCount = BassParameterNumber::kCount;
     // Random numbers 0..kRandomMaximum; other numbers are clamped.
     static constexpr int kRandomMaximum = 32767;
     using RandomSource = std::function<int()>;

@@ -1,4 +1,4 @@
-// One program of the bass: six normalised parameters and a name.
+// One program of the bass: its six normalised parameter values and a name.
 #pragma once
 
 #include "bass/engine/BassParameterNumber.h"
@@ -6,19 +6,12 @@
 #include <array>
 #include <cstdint>
 
-struct BassParameter {
-    float value = 0.0f; // 0..1
-    std::int32_t number = 0;
-    char unit[12] = {};
-    char title[12] = {};
-};
-
 struct BassProgram {
     static constexpr std::int32_t kNameSize = 64;
 
-    // A program as the user creates it: a plain plucked bass named "Bass".
+    // A program as the user creates it: every parameter at its default, named "Bass".
     BassProgram() noexcept;
 
-    std::array<BassParameter, BassParameterNumber::kCount> parameters;
+    std::array<float, BassParameterNumber::kCount> values; // 0..1, in parameter order
     char name[kNameSize] = {};
 };

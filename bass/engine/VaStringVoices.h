@@ -1,5 +1,6 @@
 // The bass's voice allocator: the shared framework with string voices, a voice's release
-// called once per note-off, and MIDI controllers 100 to 104 playing five bass parameters.
+// called once per note-off, and the MIDI controllers of the parameter table playing their
+// parameters.
 #pragma once
 
 #include "bass/engine/IVaStringPlugin.h"

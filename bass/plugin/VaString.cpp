@@ -2,14 +2,13 @@
 // the string voices.
 #include "bass/plugin/VaString.h"
 
-#include "bass/engine/BassFactoryPrograms.h"
+#include "bass/engine/BassParameters.h"
 #include "bass/engine/VaStringVoice.h"
 #include "bass/engine/VaStringVoices.h"
 #include "protocol/AEffEditor.h"
 #include "protocol/BoundedText.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -20,8 +19,6 @@ using namespace BassParameterNumber;
 
 // Major 1, minor 1, revision 1, build 51, one byte each from the top.
 constexpr std::int32_t kMakerVersion = (1 << 24) | (1 << 16) | (1 << 8) | 51;
-constexpr std::int32_t kValueTextLength = 5;
-constexpr std::int32_t kLowestVolumeDecibels = -96;
 
 // Program values and the program number are written on the user-interface thread and read by
 // note starts on the audio thread (and the other way round for controllers): single relaxed
@@ -32,34 +29,6 @@ template <typename T> T loadShared(const T& shared) noexcept {
 
 template <typename T> void storeShared(T& shared, T value) noexcept {
     std::atomic_ref<T>(shared).store(value, std::memory_order_relaxed);
-}
-
-bool isParameter(std::int32_t index) noexcept {
-    return index >= 0 && index < kCount;
-}
-
-// Damper and Release show how much is lost, the inverse of their stored value.
-bool showsInverted(std::int32_t index) noexcept {
-    return index == kDamper || index == kRelease;
-}
-
-// Leading whitespace and a sign, then digits up to the first other character; no digits reads
-// as 0. Saturates rather than overflowing, so huge numbers stay out of range.
-long readInteger(std::string_view text) noexcept {
-    std::size_t at = 0;
-    const auto next = [&] { return at < text.size() ? text[at] : '\0'; };
-    while (next() == ' ' || (next() >= '\t' && next() <= '\r')) {
-        ++at;
-    }
-    const bool negative = next() == '-';
-    if (next() == '-' || next() == '+') {
-        ++at;
-    }
-    long magnitude = 0;
-    for (; next() >= '0' && next() <= '9'; ++at) {
-        magnitude = std::min(magnitude * 10 + (next() - '0'), long{INT_MAX});
-    }
-    return negative ? -magnitude : magnitude;
 }
 
 } // namespace
@@ -107,16 +76,16 @@ float VaString::readParameter(std::int32_t index) noexcept {
 }
 
 float VaString::programValue(std::int32_t number) const noexcept {
-    return isParameter(number) ? loadShared(program().parameters[number].value) : 0.0f;
+    return isBassParameter(number) ? loadShared(program().values[number]) : 0.0f;
 }
 
 void VaString::writeParameter(std::int32_t index, float value) noexcept {
-    if (!isParameter(index)) {
+    if (!isBassParameter(index)) {
         return;
     }
     // NaN becomes 0: every reader converts these values to integers.
     value = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
-    storeShared(program().parameters[index].value, value);
+    storeShared(program().values[index], value);
     tellEditorParameterChanged(index, value);
     if (index == kShape) {
         const ShapePair shape = shapePairFor(value);
@@ -143,7 +112,7 @@ void VaString::selectProgram(std::int32_t number) noexcept {
     }
     storeShared(currentProgram, number);
     for (std::int32_t i = 0; i < kCount; ++i) {
-        writeParameter(i, programs[number].parameters[i].value);
+        writeParameter(i, programs[number].values[i]);
     }
 }
 
@@ -172,59 +141,30 @@ bool VaString::copyProgramNameAt(std::int32_t, std::int32_t index, char* name) n
 }
 
 void VaString::copyParameterTitle(std::int32_t index, char* text) noexcept {
-    KytPlugin::copyBounded(text, isParameter(index) ? program().parameters[index].title : "",
+    KytPlugin::copyBounded(text, isBassParameter(index) ? kBassParameters[index].title : "",
                            kParameterTextSize);
 }
 
 void VaString::copyParameterUnit(std::int32_t index, char* text) noexcept {
-    KytPlugin::copyBounded(text, isParameter(index) ? program().parameters[index].unit : "",
+    KytPlugin::copyBounded(text, isBassParameter(index) ? kBassParameters[index].unit : "",
                            kParameterTextSize);
 }
 
-// Percent steps, truncated; Volume in decibels. Never longer than five characters.
 void VaString::copyParameterValueText(std::int32_t index, char* text) noexcept {
-    if (text == nullptr) {
-        return;
-    }
-    if (!isParameter(index)) {
-        text[0] = '\0';
-        return;
-    }
-    const float value = readParameter(index);
-    if (index == kVolume) {
-        formatDecibels(value, text, 4);
-    } else {
-        const auto percent = static_cast<std::int32_t>(value * 100.0f);
-        std::snprintf(text, kValueTextLength + 1, "%d",
-                      showsInverted(index) ? 100 - percent : percent);
-    }
-    text[kValueTextLength] = '\0';
+    formatBassValue(index, readParameter(index), text);
 }
 
-// The number is read as the value text shows it: a percentage (for Damper and Release the
-// shown inverse), or decibels from -96 to 0 for Volume. Out of range changes nothing.
 bool VaString::parseParameterText(std::int32_t index, char* text) noexcept {
     if (text == nullptr) {
         return true;
     }
-    if (!isParameter(index)) {
-        return false;
-    }
     // The host's text buffer is kParameterTextSize bytes; an unterminated text ends there.
-    const long number = readInteger(KytPlugin::boundedView(text, kParameterTextSize));
-    if (index == kVolume) {
-        if (number < kLowestVolumeDecibels || number > 0) {
-            return false;
-        }
-        writeParameter(index, static_cast<float>(std::pow(10.0, number / 20.0)));
-        return true;
-    }
-    if (number < 0 || number > 100) {
+    const std::optional<float> value =
+        parseBassValue(index, KytPlugin::boundedView(text, kParameterTextSize));
+    if (!value) {
         return false;
     }
-    const long percent = showsInverted(index) ? 100 - number : number;
-    // The middle of the step, so the text shows the number typed.
-    writeParameter(index, static_cast<float>((percent + 0.5) / 100.0));
+    writeParameter(index, *value);
     return true;
 }
 

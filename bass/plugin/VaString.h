@@ -2,6 +2,7 @@
 // waveform every string is plucked with, and the string voices behind MIDI and rendering.
 #pragma once
 
+#include "bass/engine/BassFactoryPrograms.h"
 #include "bass/engine/BassProgram.h"
 #include "bass/engine/IVaStringPlugin.h"
 #include "bass/dsp/ShapeWaveforms.h"
@@ -18,7 +19,7 @@ class VaString : public AudioEffectX, public IVaStringPlugin {
 public:
     static constexpr std::int32_t kUniqueId = 0x61566153; // 'aVaS'
     static constexpr std::int32_t kOutputCount = 2;
-    static constexpr std::int32_t kProgramCount = 16;
+    static constexpr std::int32_t kProgramCount = kBassProgramCount;
     static constexpr std::int32_t kVoiceCount = 8;
     // The mouse-wheel vendor request: index 'stCA', value 'Whee', the distance in opt.
     static constexpr std::int32_t kWheelVendorIndex = 0x73744341;

@@ -2,7 +2,7 @@
 // frame layouts they rely on, and holding exactly what was drawn.
 #include "tests/artwork/DrawnArtwork.h"
 
-#include "bass-editor/OstrelsxLayout.h"
+#include "bass-layout/OstrelsxLayout.h"
 
 #include <gtest/gtest.h>
 

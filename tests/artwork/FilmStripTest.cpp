@@ -2,7 +2,7 @@
 // switches and buttons show their states, and no frame leaves traces of another.
 #include "tests/artwork/DrawnArtwork.h"
 
-#include "bass-editor/OstrelsxLayout.h"
+#include "bass-layout/OstrelsxLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // drawn over them, and beside the control each one names.
 #include "tests/artwork/DrawnArtwork.h"
 
-#include "bass-editor/OstrelsxLayout.h"
+#include "bass-layout/OstrelsxLayout.h"
 
 #include <gtest/gtest.h>
 

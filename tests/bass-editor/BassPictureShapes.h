@@ -3,7 +3,7 @@
 // knob. For screenshots, whose pixels depend on fonts and scaling but whose shapes do not.
 #pragma once
 
-#include "bass-editor/OstrelsxLayout.h"
+#include "bass-layout/OstrelsxLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,8 +47,8 @@ inline std::optional<double> pickupCentre(const PixelReader& pixel) {
 
 // Where the handle's middle is for a PickUp value: it travels across the slider from x 100.
 inline double expectedPickupCentre(float value) {
-    constexpr int handleWidth = Ostrelsx::kPickupBitmap.width;
-    constexpr float travel = Ostrelsx::kPickupSliderWidth - handleWidth;
+    const int handleWidth = Ostrelsx::kPickupBitmap.width;
+    const float travel = static_cast<float>(Ostrelsx::kPickupSliderWidth - handleWidth);
     return kPickupLeft + std::floor(value * travel) + handleWidth / 2.0;
 }
 

@@ -2,7 +2,7 @@
 // pictures that slide over it, so the strings run on unbroken under and over them.
 #pragma once
 
-#include "bass-editor/OstrelsxLayout.h"
+#include "bass-layout/OstrelsxLayout.h"
 #include "tools/artwork/Canvas.h"
 
 #include <array>

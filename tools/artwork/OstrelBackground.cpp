@@ -3,13 +3,14 @@
 // table puts the controls.
 #include "tools/artwork/OstrelPictures.h"
 
+#include "bass/engine/BassParameters.h"
 #include "tools/artwork/BassGeometry.h"
 #include "tools/artwork/Knob.h"
 #include "tools/artwork/Logo.h"
 #include "tools/artwork/Texture.h"
 
-#include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace Artwork {
 namespace {
@@ -242,12 +243,10 @@ void neck(Image& image, Canvas& canvas) {
 
 void controls(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
-    constexpr std::array<std::pair<std::int32_t, const char*>, 4> kNamed{
-        {{Parameter::kRelease, "Release"},
-         {Parameter::kShape, "Shape"},
-         {Parameter::kDamper, "Damper"},
-         {Parameter::kVolume, "Volume"}}};
-    for (const auto& [tag, name] : kNamed) {
+    // The labels are the titles a host shows for the same parameters.
+    for (const std::int32_t tag :
+         {Parameter::kRelease, Parameter::kShape, Parameter::kDamper, Parameter::kVolume}) {
+        const char* const name = kBassParameters[static_cast<std::size_t>(tag)].title;
         const BassControlRow& knob = row(tag, ControlKind::kKnob);
         const Point c{knob.x + kKnobSize / 2.0, knob.y + kKnobSize / 2.0};
         // Chrome cup washer, then a black dome knob whose dot the toolkit draws.

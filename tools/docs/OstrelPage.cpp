@@ -1,34 +1,21 @@
 // Ostrel's page: the six parameters as the host shows them, their controllers, the sixteen
 // factory programs with their settings and the MIDI chart.
-#include "bass/engine/BassParameterNumber.h"
+#include "bass/engine/BassParameters.h"
 #include "tools/docs/MarkdownTable.h"
 #include "tools/docs/Pages.h"
 #include "tools/kyt/KytError.h"
 #include "tools/kyt/PluginInfo.h"
 #include "voicer/MidiController.h"
 
-#include <array>
 #include <map>
-#include <utility>
 
 namespace KytDocs {
 
 namespace {
 
-// The controller that plays each parameter, as the bass's voice manager maps them.
-constexpr std::array<std::pair<std::int32_t, std::int32_t>, 5> kControllers = {{
-    {MidiController::kBassPick, BassParameterNumber::kPick},
-    {MidiController::kBassPickUp, BassParameterNumber::kPickUp},
-    {MidiController::kBassDamper, BassParameterNumber::kDamper},
-    {MidiController::kBassRelease, BassParameterNumber::kRelease},
-    {MidiController::kBassShape, BassParameterNumber::kShape},
-}};
-
 std::string controllerOf(std::int32_t parameter) {
-    for (const auto& [controller, number] : kControllers)
-        if (number == parameter)
-            return std::to_string(controller);
-    return "-";
+    const std::int32_t controller = kBassParameters[static_cast<std::size_t>(parameter)].controller;
+    return controller == kNoBassController ? "-" : std::to_string(controller);
 }
 
 // The value text the instrument shows for a setting, the program left as it was.
@@ -73,7 +60,7 @@ std::string programs(kyt::PluginHost& host, const kyt::PluginInfo& info) {
     return markdownTable(header, rows);
 }
 
-std::string chart(const kyt::PluginInfo& info) {
+std::string chart(kyt::PluginHost& host, const kyt::PluginInfo& info) {
     std::vector<ChartRow> rows = {
         {"Basic channel", "1 to 16", "every channel plays the current program"},
         {"Mode", "poly", "eight notes at once; a ninth cuts the oldest"},
@@ -88,16 +75,21 @@ std::string chart(const kyt::PluginInfo& info) {
         {"CC " + std::to_string(MidiController::kSustain) + " sustain", "o",
          "holds released notes, on from 64"},
     };
-    for (const auto& [controller, number] : kControllers) {
+    std::map<std::int32_t, std::int32_t> played; // controller to parameter, in controller order
+    for (const BassParameterInfo& parameter : kBassParameters)
+        if (parameter.controller != kNoBassController)
+            played[parameter.controller] = parameter.number;
+    for (const auto& [controller, number] : played) {
         if (number >= static_cast<std::int32_t>(info.parameters.size()))
             throw kyt::KytError("Ostrel has no parameter " + std::to_string(number));
-        rows.push_back({"CC " + std::to_string(controller), "o",
-                        "sets " + trimmed(info.parameters[number].title) +
-                            " of the current program (0 to 127 over the whole range" +
-                            (number == BassParameterNumber::kDamper ||
-                                     number == BassParameterNumber::kRelease
-                                 ? ", 127 showing 0)"
-                                 : ")")});
+        // A shown loss reads backwards: say what the top of the range shows.
+        const bool backwards =
+            kBassParameters[static_cast<std::size_t>(number)].text == BassValueText::lossPercent;
+        rows.push_back(
+            {"CC " + std::to_string(controller), "o",
+             "sets " + trimmed(info.parameters[number].title) +
+                 " of the current program (0 to 127 over the whole range" +
+                 (backwards ? ", 127 showing " + textAt(host, number, 1.0f) + ")" : ")")});
     }
     rows.push_back({"CC " + std::to_string(MidiController::kResetAll) + " reset controllers", "o",
                     "centres pitch bend and lifts the sustain pedal of the channel"});
@@ -121,7 +113,7 @@ PageContent ostrelPage(kyt::PluginHost& host) {
     PageContent page;
     page.blocks["ostrel-parameters"] = parameters(host, info);
     page.blocks["ostrel-programs"] = programs(host, info);
-    page.blocks["ostrel-midi-chart"] = chart(info);
+    page.blocks["ostrel-midi-chart"] = chart(host, info);
     for (const kyt::PluginInfo::Parameter& p : info.parameters)
         page.parameterNames.push_back(trimmed(p.title));
     return page;

@@ -1,5 +1,5 @@
 // The bass editor's fixed layout: its control rows, the control extents that no bitmap gives, and
-// the six pictures with the sizes they are painted at. Plain data, shared by the editor and by the
+// the six pictures with the sizes they are painted at. Plain data below both the editor and the
 // artwork generator, so the picture always has its knob seats and boxes where the controls sit.
 #pragma once
 
@@ -33,21 +33,8 @@ namespace Parameter = ::BassParameterNumber;
 inline constexpr std::int32_t kAboutTag = 10000;
 inline constexpr std::int32_t kRandomTag = 10001;
 
-inline constexpr BassControlRow bassControlTable[] = {
-    {Parameter::kShape, ControlKind::kKnob, 79, 206},
-    {Parameter::kVolume, ControlKind::kKnob, 179, 209},
-    {Parameter::kDamper, ControlKind::kKnob, 129, 220},
-    {Parameter::kRelease, ControlKind::kKnob, 37, 180},
-    {Parameter::kPickUp, ControlKind::kPickupSlider, 100, 35},
-    {Parameter::kPick, ControlKind::kPickSlider, 60, 22},
-    {Parameter::kShape, ControlKind::kDisplay, 80, 192},
-    {Parameter::kVolume, ControlKind::kDisplay, 178, 196},
-    {Parameter::kDamper, ControlKind::kDisplay, 131, 207},
-    {Parameter::kRelease, ControlKind::kDisplay, 36, 166},
-    {kAboutTag, ControlKind::kAboutArea, 292, 6},
-    {kRandomTag, ControlKind::kRandomSwitch, 280, 177},
-    {-1, -1, -1, -1},
-};
+// The editor's controls, built in this order.
+extern const BassControlRow bassControlTable[];
 
 // Extents of the controls whose size is not read from a bitmap, in pixels.
 inline constexpr std::int32_t kKnobSize = 27;
@@ -60,7 +47,6 @@ inline constexpr std::int32_t kPickSliderWidth = 350;
 inline constexpr std::int32_t kAboutWidth = 110;
 inline constexpr std::int32_t kAboutHeight = 20;
 inline constexpr std::int32_t kUpperStripHeight = 160; // the strip that holds the two sliders
-inline constexpr float kVolumeDefault = 0.8f;
 
 // A picture the editor loads as a resource of type "DATA", and the size it is painted at.
 struct BassBitmap {
@@ -69,11 +55,13 @@ struct BassBitmap {
     std::int32_t height;
 };
 
-inline constexpr BassBitmap kBackgroundBitmap{"bmp00229.bmp", 413, 256};
-inline constexpr BassBitmap kKnobHandleBitmap{"bmp00236.png", 9, 9};
-inline constexpr BassBitmap kPickupBitmap{"bmp00231.png", 53, 111};
-inline constexpr BassBitmap kPickBitmap{"bmp00230.png", 39, 44};
-inline constexpr BassBitmap kAboutBitmap{"bmp00233.bmp", 413, 256};
-inline constexpr BassBitmap kSwitchBitmap{"bmp00237.bmp", 26, 30}; // two frames of 26 x 15
+// The build reads the file names from the definitions in OstrelsxLayout.cpp to draw and embed
+// the pictures.
+extern const BassBitmap kBackgroundBitmap;
+extern const BassBitmap kKnobHandleBitmap;
+extern const BassBitmap kPickupBitmap;
+extern const BassBitmap kPickBitmap;
+extern const BassBitmap kAboutBitmap;
+extern const BassBitmap kSwitchBitmap; // two frames of 26 x 15
 
 } // namespace Ostrelsx
