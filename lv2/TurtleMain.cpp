@@ -7,10 +7,9 @@
 // description goes into NAME.ttl beside the manifest.
 #include "lv2/BundleDescription.h"
 #include "lv2/PluginUris.h"
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/ParameterSettings.h"
-#include "tools/kyt/PluginHost.h"
-#include "tools/kyt/PluginInfo.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginHost.h"
+#include "protocol/host/PluginInfo.h"
 
 #include <cctype>
 #include <cstdio>

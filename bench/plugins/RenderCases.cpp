@@ -2,9 +2,9 @@
 #include "bench/plugins/RenderCases.h"
 
 #include "bass/engine/BassParameterNumber.h"
+#include "protocol/host/EventSchedule.h"
 #include "synth/engine/BankFormat.h"
 #include "synth/engine/ProgramRecord.h"
-#include "tools/kyt/EventSchedule.h"
 
 #include <algorithm>
 #include <array>

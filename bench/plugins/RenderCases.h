@@ -3,8 +3,8 @@
 // note-on, so the envelopes render their attack and decay and then sustain.
 #pragma once
 
-#include "tools/kyt/PluginBuffers.h"
-#include "tools/kyt/PluginHost.h"
+#include "protocol/host/PluginBuffers.h"
+#include "protocol/host/PluginHost.h"
 
 #include <cstdint>
 #include <span>

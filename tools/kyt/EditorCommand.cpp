@@ -1,14 +1,16 @@
 // `kyt editor PLUGIN [--state FILE] [--save-state FILE] [--watch] [--screenshot FILE --after MS]`:
 // a plug-in's editor in a top-level X11 window, idled as a host idles it, until the window is
 // closed or kyt is interrupted.
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginHost.h"
+#include "protocol/host/StateBlock.h"
 #include "tools/kyt/ChangeLog.h"
 #include "tools/kyt/CommandSet.h"
 #include "tools/kyt/EditorSession.h"
 #include "tools/kyt/HostWindow.h"
 #include "tools/kyt/Interrupt.h"
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/PluginHost.h"
-#include "tools/kyt/StateBlock.h"
+#include "tools/kyt/StateFiles.h"
+#include "tools/kyt/UsageError.h"
 
 #include <chrono>
 #include <cstdio>

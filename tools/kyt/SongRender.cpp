@@ -1,19 +1,20 @@
 // The one render path of `kyt render` and `kyt note`.
 #include "tools/kyt/SongRender.h"
 
+#include "protocol/host/EventDelivery.h"
+#include "protocol/host/EventSchedule.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginBuffers.h"
+#include "protocol/host/PluginHost.h"
+#include "protocol/host/StateBlock.h"
 #include "tools/kyt/AudioSink.h"
-#include "tools/kyt/EventDelivery.h"
-#include "tools/kyt/EventSchedule.h"
 #include "tools/kyt/Interrupt.h"
-#include "tools/kyt/KytError.h"
 #include "tools/kyt/OutputFile.h"
 #include "tools/kyt/OutputMix.h"
 #include "tools/kyt/OutputStage.h"
-#include "tools/kyt/PluginBuffers.h"
-#include "tools/kyt/PluginHost.h"
-#include "tools/kyt/PluginPrograms.h"
+#include "tools/kyt/ProgramChoice.h"
 #include "tools/kyt/ProgressDisplay.h"
-#include "tools/kyt/StateBlock.h"
+#include "tools/kyt/StateFiles.h"
 #include "tools/kyt/TailWatch.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ void renderSong(const RenderOptions& options, const RenderPlan& plan, const midi
     refuseOverwritingInputs(options.output, {&songInput, &options.plugin, &options.state});
     std::vector<std::uint8_t> state;
     if (!options.state.empty())
-        state = readStateFile(options.state);
+        state = readStateInput(options.state);
     OutputFile output(options.output, "audio");
 
     const std::uint32_t rate = plan.sampleRate;

@@ -1,8 +1,8 @@
 // One loaded plug-in instance: the library, its effect record and the host callback that
 // answers it.
-#include "tools/kyt/PluginHost.h"
+#include "protocol/host/PluginHost.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 
 #include <array>
 #include <cstdio>

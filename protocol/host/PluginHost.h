@@ -3,9 +3,9 @@
 #pragma once
 
 #include "protocol/KytProtocol.h"
-#include "tools/kyt/EditorWindowHost.h"
-#include "tools/kyt/HostActivity.h"
-#include "tools/kyt/PluginLibrary.h"
+#include "protocol/host/EditorWindowHost.h"
+#include "protocol/host/HostActivity.h"
+#include "protocol/host/PluginLibrary.h"
 
 #include <atomic>
 #include <cstdint>

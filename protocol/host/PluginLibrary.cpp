@@ -1,8 +1,8 @@
 // A plug-in's shared library, loaded with dlopen and unloaded when the owner goes.
-#include "tools/kyt/PluginLibrary.h"
+#include "protocol/host/PluginLibrary.h"
 
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/ModuleCheck.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/ModuleCheck.h"
 
 #include <dlfcn.h>
 #include <filesystem>
