@@ -1,6 +1,7 @@
 // `kyt editor PLUGIN [--state FILE] [--save-state FILE] [--watch] [--screenshot FILE --after MS]`:
 // a plug-in's editor in a top-level X11 window, idled as a host idles it, until the window is
 // closed or kyt is interrupted.
+#include "protocol/host/AudioActivation.h"
 #include "protocol/host/KytError.h"
 #include "protocol/host/PluginHost.h"
 #include "protocol/host/StateBlock.h"
@@ -61,18 +62,6 @@ public:
 
 private:
     std::FILE* file_;
-};
-
-// Audio processing switched on (request 12) for as long as the editor session lasts.
-class ActiveAudio {
-public:
-    explicit ActiveAudio(PluginHost& host) : host_(host) { host_.dispatch(reqAudioActive, 0, 1); }
-    ~ActiveAudio() { host_.dispatch(reqAudioActive, 0, 0); }
-    ActiveAudio(const ActiveAudio&) = delete;
-    ActiveAudio& operator=(const ActiveAudio&) = delete;
-
-private:
-    PluginHost& host_;
 };
 
 void checkOptions(const EditorOptions& options) {
@@ -137,7 +126,7 @@ void runEditor(const EditorOptions& options) {
         std::optional<ChangeLog> changes;
         if (watchOutput)
             changes.emplace(host, watchOutput->file());
-        ActiveAudio audio(host);
+        AudioActivation audio(host);
         showEditor(options, host, window);
     }
     if (!files.saved)

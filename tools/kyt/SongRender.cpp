@@ -1,6 +1,7 @@
 // The one render path of `kyt render` and `kyt note`.
 #include "tools/kyt/SongRender.h"
 
+#include "protocol/host/AudioActivation.h"
 #include "protocol/host/EventDelivery.h"
 #include "protocol/host/EventSchedule.h"
 #include "protocol/host/KytError.h"
@@ -29,20 +30,6 @@ namespace {
 
 constexpr double kAutoTailLimitSeconds = 60.0;
 constexpr std::uint8_t kProgramChange = 0xC0;
-
-// Audio on (request 12) for as long as it lives; off again on every way out.
-class AudioActivation {
-public:
-    explicit AudioActivation(PluginHost& host) : host_(host) {
-        host_.dispatch(reqAudioActive, 0, 1);
-    }
-    ~AudioActivation() { host_.dispatch(reqAudioActive, 0, 0); }
-    AudioActivation(const AudioActivation&) = delete;
-    AudioActivation& operator=(const AudioActivation&) = delete;
-
-private:
-    PluginHost& host_;
-};
 
 std::string decibels(float level) {
     char text[32];
