@@ -132,11 +132,7 @@ CasePlayer::CasePlayer(const RenderCase& renderCase)
     } else {
         setUpOstrel(host_);
     }
-    host_.dispatch(reqAudioActive, 0, 1);
-}
-
-CasePlayer::~CasePlayer() {
-    host_.dispatch(reqAudioActive, 0, 0);
+    audio_.emplace(host_);
 }
 
 std::int32_t CasePlayer::voices() const {
