@@ -18,17 +18,18 @@ set(KYT_FUZZ_lv2-tarsk TarskLv2Harness.cpp lv2-tarsk)
 set(KYT_FUZZ_lv2-ostrel OstrelLv2Harness.cpp lv2-ostrel)
 
 # kyt_fuzz_harness(<executable> <target>): adds the target's harness to the executable and links
-# what it drives; an instrument with the resources its deliverable carries.
+# what it drives; an instrument with the resources its deliverable carries and the hosting
+# library that drives it.
 function(kyt_fuzz_harness executable target)
     list(GET KYT_FUZZ_${target} 0 harness)
     list(GET KYT_FUZZ_${target} 1 subject)
     target_sources(${executable} PRIVATE ${KYT_FUZZ_DIR}/${harness})
     if(subject STREQUAL "tarsk")
-        target_link_libraries(${executable} PRIVATE synth-editor)
+        target_link_libraries(${executable} PRIVATE synth-editor protocol-host)
         kyt_embed_resources(${executable} KytBinary \#129 ${KYT_TARSK_FACTORY_BANK})
         add_dependencies(${executable} tarsk-factory-bank)
     elseif(subject STREQUAL "ostrel")
-        target_link_libraries(${executable} PRIVATE bass-editor)
+        target_link_libraries(${executable} PRIVATE bass-editor protocol-host)
         kyt_embed_resources(${executable})
     elseif(subject STREQUAL "lv2-tarsk")
         target_link_libraries(${executable} PRIVATE lv2-adapter synth-plugin)

@@ -3,8 +3,8 @@
 // well-ordered song, and every scheduled event reaches the plug-in at the start of a call that
 // begins on its frame.
 #include "fuzz/FuzzCheck.h"
-#include "tools/kyt/EventSchedule.h"
-#include "tools/kyt/MidiFile.h"
+#include "protocol/host/EventSchedule.h"
+#include "protocol/host/MidiFile.h"
 
 #include <algorithm>
 

@@ -1,10 +1,12 @@
-// An instrument as a host holds it: made by the entry function's own code, reached only through
-// its effect record (dispatch, parameter and replacing render entries), closed with request 1.
+// An instrument as a host holds it: made by the entry function's own code in this process,
+// hosted by the tests' plug-in fixture, so it is reached only through its effect record.
 #pragma once
 
 #include "fuzz/FuzzCheck.h"
 #include "protocol/KytProtocol.h"
 #include "protocol/PluginEntry.h"
+#include "protocol/host/CallbackHost.h"
+#include "tests/support/PlayingPlugin.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <utility>
-#include <vector>
+#include <optional>
 
 namespace fuzz {
 
@@ -43,47 +44,32 @@ public:
     static constexpr std::int32_t kMaxBlock = 512;
 
     template <class Effect> static PluginUnderTest create(float sampleRate) {
-        return PluginUnderTest(
-            KytPlugin::createEffectRecord<Effect>(&PluginUnderTest::hostCallback), sampleRate);
+        return PluginUnderTest(KytPlugin::createEffectRecord<Effect>(&kyt::CallbackHost::callback),
+                               sampleRate);
     }
 
-    PluginUnderTest(PluginUnderTest&& other) noexcept
-        : record_(std::exchange(other.record_, nullptr)), storage_(std::move(other.storage_)),
-          outputs_(std::move(other.outputs_)) {}
-    PluginUnderTest& operator=(PluginUnderTest&&) = delete;
-    PluginUnderTest(const PluginUnderTest&) = delete;
-    PluginUnderTest& operator=(const PluginUnderTest&) = delete;
-    ~PluginUnderTest() {
-        if (record_) {
-            dispatch(reqAudioActive, 0, 0);
-            dispatch(reqClose);
-        }
-    }
-
-    [[nodiscard]] bool ready() const { return record_ != nullptr; }
-    [[nodiscard]] const EffectRecord& record() const { return *record_; }
+    [[nodiscard]] bool ready() const { return plugin_.has_value(); }
+    [[nodiscard]] const EffectRecord& record() const { return plugin_->record(); }
 
     std::intptr_t dispatch(std::int32_t request, std::int32_t index = 0, std::intptr_t value = 0,
                            void* ptr = nullptr, float opt = 0.0f) {
-        return record_->dispatchEntry(record_, request, index, value, ptr, opt);
+        return plugin_->request(request, index, value, ptr, opt);
     }
     void writeParameter(std::int32_t index, float value) {
-        record_->parameterWriteEntry(record_, index, value);
+        plugin_->host().writeParameter(index, value);
     }
     [[nodiscard]] float readParameter(std::int32_t index) {
-        return record_->parameterReadEntry(record_, index);
+        return plugin_->host().readParameter(index);
     }
 
     // One replacing render of frames (1..kMaxBlock); every output sample must be finite.
     void render(std::int32_t frames) {
-        for (std::size_t o = 0; o < storage_.size(); ++o) {
-            std::fill(storage_[o].begin(), storage_[o].end(), std::nanf(""));
-            outputs_[o] = storage_[o].data();
-        }
-        record_->replacingEntry(record_, nullptr, outputs_.data(), frames);
-        for (const std::vector<float>& output : storage_) {
-            expect(std::all_of(output.begin(), output.begin() + frames,
-                               [](float x) { return std::isfinite(x); }),
+        for (std::size_t o = 0; o < plugin_->outputCount(); ++o)
+            std::fill_n(plugin_->output(o), kMaxBlock, std::nanf(""));
+        plugin_->render(frames);
+        for (std::size_t o = 0; o < plugin_->outputCount(); ++o) {
+            const float* output = plugin_->output(o);
+            expect(std::all_of(output, output + frames, [](float x) { return std::isfinite(x); }),
                    "every rendered sample is finite");
         }
     }
@@ -96,26 +82,15 @@ public:
     }
 
 private:
-    PluginUnderTest(EffectRecord* record, float sampleRate) : record_(record) {
-        if (!record_)
-            return;
-        storage_.assign(static_cast<std::size_t>(record_->outputCount),
-                        std::vector<float>(kMaxBlock));
-        outputs_.assign(storage_.size(), nullptr);
-        dispatch(reqOpen);
-        dispatch(reqSampleRate, 0, 0, nullptr, sampleRate);
-        dispatch(reqBlockSize, 0, kMaxBlock);
-        dispatch(reqAudioActive, 0, 1);
+    // A null record (the effect's constructor threw) leaves the plug-in not ready.
+    PluginUnderTest(EffectRecord* record, float sampleRate) {
+        if (record)
+            plugin_.emplace(record, "the instrument",
+                            kyt::HostSettings{static_cast<std::uint32_t>(sampleRate), kMaxBlock},
+                            kMaxBlock);
     }
 
-    static std::intptr_t hostCallback(EffectRecord*, std::int32_t request, std::int32_t,
-                                      std::intptr_t, void*, float) {
-        return request == hostVersion ? 2400 : 0;
-    }
-
-    EffectRecord* record_ = nullptr;
-    std::vector<std::vector<float>> storage_;
-    std::vector<float*> outputs_;
+    std::optional<PlayingPlugin> plugin_;
 };
 
 // The sample rates a host may run at, picked by one input byte.

@@ -6,7 +6,7 @@
 
 #include "lv2/MidiInput.h"
 #include "lv2/PortLayout.h"
-#include "tools/kyt/BlockEvents.h"
+#include "protocol/host/BlockEvents.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>

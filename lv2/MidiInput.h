@@ -4,7 +4,7 @@
 // the nearest frame that keeps the order.
 #pragma once
 
-#include "tools/kyt/BlockEvents.h"
+#include "protocol/host/BlockEvents.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/urid/urid.h>

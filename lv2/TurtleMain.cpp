@@ -1,16 +1,17 @@
-// lv2-turtle: writes an LV2 bundle's Turtle from the built Kyt module itself, loaded through its
-// entry as kyt loads it, so names, ports, defaults and presets can never drift from the code.
+// lv2-turtle: writes an LV2 bundle's Turtle from the instrument's parameter table and the built Kyt
+// module itself, loaded through its entry as kyt loads it, so names, ports, defaults and presets
+// can never drift from the code.
 //
 //   lv2-turtle MODULE NAME BINARY_FILE UI_BINARY_FILE BUNDLE_DIR MINOR MICRO
 //
 // NAME is the bundle's ("tarsk"), which chooses the plug-in's and its UI's URIs; the
 // description goes into NAME.ttl beside the manifest.
 #include "lv2/BundleDescription.h"
+#include "lv2/InstrumentParameters.h"
 #include "lv2/PluginUris.h"
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/ParameterSettings.h"
-#include "tools/kyt/PluginHost.h"
-#include "tools/kyt/PluginInfo.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginHost.h"
+#include "protocol/host/PluginInfo.h"
 
 #include <cctype>
 #include <cstdio>
@@ -30,29 +31,23 @@ constexpr const char* kMaintainer = "Halvern Media Technologies";
 // No licence has been granted for the instruments, so hosts are told they are proprietary.
 constexpr const char* kLicense = "urn:halvern:license:proprietary";
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Names and symbols of the parameters. Titles that repeat part by part (Tarsk: 37 per MIDI
-// channel) are told apart by their part number, as kyt's --set does.
+// Names and symbols of the ports, from the instrument's parameter table; defaults from the
+// module's current values, which its factory programs set. Parameters that repeat part by part
+// (Tarsk: 37 per MIDI channel) are told apart by their part number, as kyt's --set does.
 std::vector<BundleDescription::Parameter>
-describeParameters(const std::vector<kyt::PluginInfo::Parameter>& parameters) {
-    std::vector<std::string> titles;
-    for (const auto& parameter : parameters)
-        titles.push_back(trimmed(parameter.title));
-    const std::size_t size = std::max<std::size_t>(kyt::partSize(titles), 1);
-    const bool parts = size < titles.size();
+describeParameters(const std::vector<KytLv2::InstrumentParameter>& table,
+                   const std::vector<kyt::PluginInfo::Parameter>& parameters) {
+    if (table.size() != parameters.size())
+        throw kyt::KytError("the module has " + std::to_string(parameters.size()) +
+                            " parameters, its table " + std::to_string(table.size()));
     std::vector<BundleDescription::Parameter> described;
     std::set<std::string> symbols;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        const std::string part = std::to_string(i / size + 1);
-        std::string name = titles[i].empty() ? "Parameter " + std::to_string(i + 1) : titles[i];
-        std::string symbol = KytLv2::symbolFor(titles[i]);
-        if (parts) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const KytLv2::InstrumentParameter& row = table[i];
+        std::string name = row.title.empty() ? "Parameter " + std::to_string(i + 1) : row.title;
+        std::string symbol = KytLv2::symbolFor(row.title);
+        if (row.part != 0) {
+            const std::string part = std::to_string(row.part);
             name = "Part " + part + " " + name;
             symbol = "p" + part + "_" + symbol;
         }
@@ -141,7 +136,7 @@ int main(int argc, char** argv) {
                     output = {pin.label, (pin.flags & kPinIsStereo) != 0};
             bundle.outputs.push_back(output);
         }
-        bundle.parameters = describeParameters(info.parameters);
+        bundle.parameters = describeParameters(KytLv2::instrumentParameters(name), info.parameters);
         bundle.presets = describePresets(host, info);
 
         const std::filesystem::path dir = argv[5];

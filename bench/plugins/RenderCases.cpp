@@ -2,9 +2,9 @@
 #include "bench/plugins/RenderCases.h"
 
 #include "bass/engine/BassParameterNumber.h"
+#include "protocol/host/EventSchedule.h"
 #include "synth/engine/BankFormat.h"
 #include "synth/engine/ProgramRecord.h"
-#include "tools/kyt/EventSchedule.h"
 
 #include <algorithm>
 #include <array>
@@ -132,11 +132,7 @@ CasePlayer::CasePlayer(const RenderCase& renderCase)
     } else {
         setUpOstrel(host_);
     }
-    host_.dispatch(reqAudioActive, 0, 1);
-}
-
-CasePlayer::~CasePlayer() {
-    host_.dispatch(reqAudioActive, 0, 0);
+    audio_.emplace(host_);
 }
 
 std::int32_t CasePlayer::voices() const {

@@ -3,10 +3,12 @@
 // note-on, so the envelopes render their attack and decay and then sustain.
 #pragma once
 
-#include "tools/kyt/PluginBuffers.h"
-#include "tools/kyt/PluginHost.h"
+#include "protocol/host/AudioActivation.h"
+#include "protocol/host/PluginBuffers.h"
+#include "protocol/host/PluginHost.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace renderCost {
@@ -35,7 +37,6 @@ struct RenderCase {
 class CasePlayer {
 public:
     explicit CasePlayer(const RenderCase& renderCase);
-    ~CasePlayer();
     CasePlayer(const CasePlayer&) = delete;
     CasePlayer& operator=(const CasePlayer&) = delete;
 
@@ -49,6 +50,7 @@ private:
     const RenderCase& case_;
     kyt::PluginHost host_;
     kyt::PluginBuffers buffers_;
+    std::optional<kyt::AudioActivation> audio_; // on once the case is set up
 };
 
 } // namespace renderCost

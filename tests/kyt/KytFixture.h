@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tests/kyt/KytProcess.h"
-#include "tests/kyt/SmfBuilder.h"
+#include "tests/protocol/host/SmfBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // counted while the engine hands both instruments a period's MIDI and renders, through notes on
 // every channel, controllers, program changes, bend, pressure, periods bringing more events than
 // the engine holds at once, and the all-notes-off that ends play.
+#include "protocol/host/PluginHost.h"
 #include "tests/kyt/PlayMidi.h"
 #include "tests/support/AllocationCounter.h"
 #include "tools/kyt/PlayEngine.h"
-#include "tools/kyt/PluginHost.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // plug-in: events at their frames within the period, none lost when a period brings more than
 // it holds at once, what it skips, silence while it may not render, the release at the end, a
 // period size change, and the port names of the outputs.
-#include "tools/kyt/PlayEngine.h"
+#include "protocol/host/PluginHost.h"
 #include "tests/kyt/KytFixture.h"
 #include "tests/kyt/PlayMidi.h"
-#include "tools/kyt/PluginHost.h"
+#include "tools/kyt/PlayEngine.h"
 #include "tools/kyt/PortNames.h"
 
 #include <cstdio>

@@ -2,10 +2,10 @@
 // make the plug-in call the host back, while the interface thread idles the editor (which calls
 // back too) and the period size changes. Built with ThreadSanitizer by the sanitizer run, which
 // then proves the host's callback and the engine's hand-over free of data races.
+#include "protocol/host/PluginHost.h"
 #include "tests/kyt/KytFixture.h"
 #include "tests/kyt/PlayMidi.h"
 #include "tools/kyt/PlayEngine.h"
-#include "tools/kyt/PluginHost.h"
 
 #include <atomic>
 #include <thread>

@@ -1,6 +1,7 @@
 // Loads the built plug-ins with dlopen and checks them through the entry function, the record
 // and the requests only, as a host would.
-#include "tests/plugins/BlackBoxHost.h"
+#include "protocol/KytProtocol.h"
+#include "protocol/host/PluginLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,11 @@ class Plugin : public testing::TestWithParam<PluginCase> {
 protected:
     void SetUp() override {
         versionAnswer = 2400;
-        ASSERT_TRUE(library) << dlerror();
         ASSERT_NE(entry, nullptr);
     }
 
-    Library library{GetParam().path};
-    PluginMainFunction entry = library ? library.entry("KytPluginMain") : nullptr;
+    kyt::PluginLibrary library{GetParam().path};
+    PluginMainFunction entry = library.entry();
 };
 
 TEST_P(Plugin, RecordReadsAsTheProtocolLaysItOut) {
@@ -275,7 +275,7 @@ TEST_P(Plugin, RefusesAHostAnsweringVersionZero) {
 
 TEST_P(Plugin, ExportsMainOnlyWhereItShould) {
     const PluginCase& c = GetParam();
-    const PluginMainFunction main = library.entry("main");
+    const auto main = reinterpret_cast<PluginMainFunction>(library.symbol("main"));
     if (c.exportsMain)
         EXPECT_EQ(main, entry);
     else
@@ -288,9 +288,8 @@ INSTANTIATE_TEST_SUITE_P(BothInstruments, Plugin, testing::ValuesIn(kPlugins),
                          });
 
 TEST(Tarsk, RenamedProgramKeepsItsNameWithinTheHostBuffer) {
-    Library library(TARSK_PLUGIN);
-    ASSERT_TRUE(library);
-    Instance instance(library.entry("KytPluginMain"));
+    const kyt::PluginLibrary library(TARSK_PLUGIN);
+    Instance instance(library.entry());
     ASSERT_NE(instance.record, nullptr);
     EXPECT_FALSE(instance.text(reqProgramName).empty());
 

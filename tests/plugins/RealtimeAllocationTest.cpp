@@ -3,10 +3,13 @@
 // the replacing render entry runs, through notes on every channel, controllers, program changes,
 // pitch bend, channel pressure and all-notes-off, in blocks of many sizes. The same holds for the
 // run call of their LV2 binaries, with control ports moving and the events in atom sequences.
+#include "protocol/host/CallbackHost.h"
+#include "protocol/host/PluginLibrary.h"
+#include "protocol/host/SharedLibrary.h"
 #include "tests/lv2/InstanceFeatures.h"
 #include "tests/lv2/MidiSequence.h"
-#include "tests/plugins/BlackBoxHost.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/PlayingPlugin.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/midi/midi.h>
@@ -95,10 +98,7 @@ void PrintTo(const Instrument& instrument, std::ostream* out) {
     *out << instrument.name;
 }
 
-class RealtimeAllocation : public testing::TestWithParam<Instrument> {
-protected:
-    Library library{GetParam().path};
-};
+class RealtimeAllocation : public testing::TestWithParam<Instrument> {};
 
 TEST(AllocationCounterSelf, CountsAllocationsAndFreesOnlyWhileCounting) {
     // Called through a volatile pointer, so the compiler cannot drop the pair.
@@ -122,11 +122,10 @@ TEST(AllocationCounterSelf, CountsAllocationsAndFreesOnlyWhileCounting) {
 // The counter sees allocations made inside a plug-in loaded with dlopen, operator new included:
 // creating an instance allocates its effect object and closing it frees it.
 TEST_P(RealtimeAllocation, CounterSeesThePluginsOwnAllocations) {
-    ASSERT_TRUE(library) << dlerror();
+    const kyt::PluginLibrary library(GetParam().path);
     const PluginMainFunction entry = library.entry();
-    ASSERT_NE(entry, nullptr);
     EffectRecord* record = nullptr;
-    const Tally opening = counted([&] { record = entry(quietHost); });
+    const Tally opening = counted([&] { record = entry(&kyt::CallbackHost::callback); });
     ASSERT_NE(record, nullptr);
     EXPECT_GT(opening.allocations, 0);
     const Tally closing =
@@ -135,9 +134,8 @@ TEST_P(RealtimeAllocation, CounterSeesThePluginsOwnAllocations) {
 }
 
 TEST_P(RealtimeAllocation, TakingEventsAndRenderingAllocateAndFreeNothing) {
-    ASSERT_TRUE(library) << dlerror();
-    PlayingInstance instance(library.entry(), kRate, kAnnouncedBlock, kBlockSizes[5]);
-    ASSERT_TRUE(instance.ready());
+    PlayingPlugin instance(GetParam().path, {static_cast<std::uint32_t>(kRate), kAnnouncedBlock},
+                           kBlockSizes[5]);
 
     Tally total;
     std::int64_t frames = 0;
@@ -187,7 +185,7 @@ void PrintTo(const Lv2Instrument& instrument, std::ostream* out) {
 // One instance of an LV2 binary, every port connected, as a host sets it up before playing.
 class Lv2Instance {
 public:
-    Lv2Instance(const Library& library, const Lv2Instrument& instrument)
+    Lv2Instance(const kyt::SharedLibrary& library, const Lv2Instrument& instrument)
         : midi_(urids_.map(LV2_ATOM__Sequence), urids_.map(LV2_MIDI__MidiEvent)),
           outputs_(instrument.outputs, std::vector<float>(kBlockSizes[5])),
           controls_(instrument.parameters) {
@@ -233,7 +231,7 @@ private:
 
 class Lv2RealtimeAllocation : public testing::TestWithParam<Lv2Instrument> {
 protected:
-    Library library{GetParam().path};
+    kyt::SharedLibrary library{GetParam().path};
 };
 
 // The events of a playing round go into atom sequences, each list spread over its block, and
@@ -241,7 +239,6 @@ protected:
 // ports move, one of them to a value that is not a number. Runs longer than the announced block
 // are split by the adapter.
 TEST_P(Lv2RealtimeAllocation, TheAdaptersRunAllocatesAndFreesNothing) {
-    ASSERT_TRUE(library) << dlerror();
     Lv2Instance instance(library, GetParam());
     ASSERT_TRUE(instance.ready());
 
@@ -250,9 +247,9 @@ TEST_P(Lv2RealtimeAllocation, TheAdaptersRunAllocatesAndFreesNothing) {
     std::size_t runs = 0;
     const auto fill = [&](const EventQueue& events, std::uint32_t frames, std::size_t& added) {
         for (std::size_t i = 0; i < events.size(); ++i, ++added) {
-            const MidiEvent& e = events.event(i);
+            const kyt::ScheduledEvent& e = events.event(i);
             const auto frame = static_cast<std::int64_t>(added * 7 % frames);
-            ASSERT_TRUE(instance.midi().add(frame, {e.midiData[0], e.midiData[1], e.midiData[2]}));
+            ASSERT_TRUE(instance.midi().add(frame, {e.bytes[0], e.bytes[1], e.bytes[2]}));
         }
     };
     const auto run = [&](std::uint32_t frames) {
@@ -280,9 +277,9 @@ TEST_P(Lv2RealtimeAllocation, TheAdaptersRunAllocatesAndFreesNothing) {
         std::size_t added = 0;
         for (const EventQueue& events : lists)
             for (std::size_t i = 0; i < events.size(); ++i, ++added) {
-                const MidiEvent& e = events.event(i);
+                const kyt::ScheduledEvent& e = events.event(i);
                 ASSERT_TRUE(instance.midi().add(static_cast<std::int64_t>(added / 8),
-                                                {e.midiData[0], e.midiData[1], e.midiData[2]}));
+                                                {e.bytes[0], e.bytes[1], e.bytes[2]}));
             }
         ASSERT_GT(added, 512u);
         run(static_cast<std::uint32_t>(kBlockSizes[5]));

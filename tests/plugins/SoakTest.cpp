@@ -7,7 +7,9 @@
 //     plugins-soak [--seconds S | --minutes M] [--seed N]
 //
 // S (or M) is the audio played per instrument and configuration. Exits 0 when everything held.
-#include "tests/plugins/BlackBoxHost.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginLibrary.h"
+#include "tests/support/PlayingPlugin.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -159,7 +162,7 @@ struct Outcome {
 };
 
 // Checks a rendered block; false (with the reason in outcome) at the first bad sample.
-bool checkBlock(const PlayingInstance& instance, std::int32_t frames, std::int64_t at,
+bool checkBlock(const PlayingPlugin& instance, std::int32_t frames, std::int64_t at,
                 Outcome& outcome) {
     for (std::size_t o = 0; o < instance.outputCount(); ++o) {
         const float* samples = instance.output(o);
@@ -179,7 +182,7 @@ bool checkBlock(const PlayingInstance& instance, std::int32_t frames, std::int64
 
 // The number of frames of the block up to its last one at or above the silence level; 0 when
 // the whole block is silent.
-std::int32_t audibleFrames(const PlayingInstance& instance, std::int32_t frames) {
+std::int32_t audibleFrames(const PlayingPlugin& instance, std::int32_t frames) {
     std::int32_t audible = 0;
     for (std::size_t o = 0; o < instance.outputCount(); ++o) {
         const float* samples = instance.output(o);
@@ -193,15 +196,21 @@ std::int32_t audibleFrames(const PlayingInstance& instance, std::int32_t frames)
     return audible;
 }
 
-Outcome soak(PluginMainFunction entry, double rate, std::int32_t block, double seconds,
+Outcome soak(const char* path, double rate, std::int32_t block, double seconds,
              std::uint64_t seed) {
     Outcome outcome;
-    PlayingInstance instance(entry, static_cast<float>(rate), block, block);
-    if (!instance.ready()) {
+    std::optional<PlayingPlugin> loaded;
+    try {
+        loaded.emplace(
+            path,
+            kyt::HostSettings{static_cast<std::uint32_t>(rate), static_cast<std::uint32_t>(block)},
+            static_cast<std::size_t>(block));
+    } catch (const kyt::KytError& error) {
         outcome.passed = false;
-        outcome.failure = "no instance";
+        outcome.failure = error.what();
         return outcome;
     }
+    PlayingPlugin& instance = *loaded;
     RandomMidi midi(seed, rate);
     EventQueue events;
     const auto playFrames = static_cast<std::int64_t>(seconds * rate);
@@ -305,12 +314,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--seconds S | --minutes M] [--seed N]\n", argv[0]);
         return 2;
     }
-    Library tarsk(kInstruments[0].path);
-    Library ostrel(kInstruments[1].path);
-    const Library* libraries[] = {&tarsk, &ostrel};
+    // Both stay loaded for the whole run, so each configuration's instance finds them mapped.
+    std::optional<kyt::PluginLibrary> kept[std::size(kInstruments)];
     for (std::size_t i = 0; i < std::size(kInstruments); ++i) {
-        if (!*libraries[i] || libraries[i]->entry() == nullptr) {
-            std::fprintf(stderr, "soak: cannot load %s: %s\n", kInstruments[i].path, dlerror());
+        try {
+            kept[i].emplace(kInstruments[i].path);
+        } catch (const kyt::KytError& error) {
+            std::fprintf(stderr, "soak: %s\n", error.what());
             return 1;
         }
     }
@@ -328,7 +338,7 @@ int main(int argc, char** argv) {
                     options.seed * 1000003u + static_cast<std::uint64_t>(configurations);
                 const auto started = std::chrono::steady_clock::now();
                 const Outcome outcome =
-                    soak(libraries[i]->entry(), rate, block, options.seconds, seed);
+                    soak(kInstruments[i].path, rate, block, options.seconds, seed);
                 const std::chrono::duration<double> wall =
                     std::chrono::steady_clock::now() - started;
                 const Memory now = memoryNow();

@@ -1,8 +1,9 @@
-// A host for tests: records every request an effect sends and answers a set value. The effect
-// finds it through the record's hostData, as real hosts keep their own per-instance data.
+// A host for the protocol's own tests: records every request an effect sends and answers a set
+// value. The hosting library's callback finds it through the record's hostData.
 #pragma once
 
 #include "protocol/KytProtocol.h"
+#include "protocol/host/CallbackHost.h"
 
 #include <cstdint>
 #include <ostream>
@@ -23,17 +24,20 @@ inline std::ostream& operator<<(std::ostream& out, const SentRequest& s) {
                << ", ptr " << s.ptr << ", opt " << s.opt << "}";
 }
 
-struct FakeHost {
+class FakeHost : public kyt::CallbackHost {
+public:
     std::vector<SentRequest> sent;
     std::intptr_t answer = 0;
 
-    static std::intptr_t callback(EffectRecord* record, std::int32_t request, std::int32_t index,
-                                  std::intptr_t value, void* ptr, float opt) {
-        auto* host = static_cast<FakeHost*>(record->hostData);
-        host->sent.push_back({request, index, value, ptr, opt});
-        return host->answer;
+    // Becomes the host of effect, which must have been built with FakeHost::callback.
+    template <class Effect> void serve(Effect& effect) {
+        CallbackHost::serve(*effect.effectRecord());
     }
 
-    // Becomes the host of effect, which must have been built with FakeHost::callback.
-    template <class Effect> void serve(Effect& effect) { effect.effectRecord()->hostData = this; }
+private:
+    std::intptr_t answerRequest(std::int32_t request, std::int32_t index, std::intptr_t value,
+                                void* ptr, float opt) noexcept override {
+        sent.push_back({request, index, value, ptr, opt});
+        return answer;
+    }
 };

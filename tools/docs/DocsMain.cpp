@@ -6,10 +6,10 @@
 //
 // Fails when a page lacks a block, has one nobody generates, or leaves a parameter undescribed
 // (every parameter's name must appear in bold in the page's prose).
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginHost.h"
 #include "tools/docs/PageBlocks.h"
 #include "tools/docs/Pages.h"
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/PluginHost.h"
 
 #include <cstdio>
 #include <cstring>

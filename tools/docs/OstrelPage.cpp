@@ -1,10 +1,10 @@
 // Ostrel's page: the six parameters as the host shows them, their controllers, the sixteen
 // factory programs with their settings and the MIDI chart.
 #include "bass/engine/BassParameters.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginInfo.h"
 #include "tools/docs/MarkdownTable.h"
 #include "tools/docs/Pages.h"
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/PluginInfo.h"
 #include "voicer/MidiController.h"
 
 #include <map>

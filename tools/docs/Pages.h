@@ -2,8 +2,8 @@
 // as kyt loads it) and of the tables the engine plays from.
 #pragma once
 
+#include "protocol/host/PluginHost.h"
 #include "tools/docs/PageBlocks.h"
-#include "tools/kyt/PluginHost.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 // Tarsk's page: the 37 program parameters and their controllers, the output pairs, the factory
 // programs by family and the MIDI chart.
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginInfo.h"
 #include "synth/engine/ProgramParameters.h"
 #include "synth/engine/ProgramRecord.h"
 #include "tools/docs/MarkdownTable.h"
 #include "tools/docs/Pages.h"
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/PluginInfo.h"
 #include "voicer/MidiController.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The audio kyt renders, encoded into an output through libsndfile's virtual I/O.
 #include "tools/kyt/AudioSink.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 #include "tools/kyt/WavHeader.h"
 
 #include <sndfile.h>

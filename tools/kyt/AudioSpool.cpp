@@ -1,7 +1,7 @@
 // A whole render held in an unnamed temporary file until it is written out.
 #include "tools/kyt/AudioSpool.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // per parameter change and per edit begin or end, for people and scripts watching an editor.
 #pragma once
 
-#include "tools/kyt/PluginHost.h"
+#include "protocol/host/PluginHost.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,14 +1,17 @@
 // `kyt editor PLUGIN [--state FILE] [--save-state FILE] [--watch] [--screenshot FILE --after MS]`:
 // a plug-in's editor in a top-level X11 window, idled as a host idles it, until the window is
 // closed or kyt is interrupted.
+#include "protocol/host/AudioActivation.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginHost.h"
+#include "protocol/host/StateBlock.h"
 #include "tools/kyt/ChangeLog.h"
 #include "tools/kyt/CommandSet.h"
 #include "tools/kyt/EditorSession.h"
 #include "tools/kyt/HostWindow.h"
 #include "tools/kyt/Interrupt.h"
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/PluginHost.h"
-#include "tools/kyt/StateBlock.h"
+#include "tools/kyt/StateFiles.h"
+#include "tools/kyt/UsageError.h"
 
 #include <chrono>
 #include <cstdio>
@@ -59,18 +62,6 @@ public:
 
 private:
     std::FILE* file_;
-};
-
-// Audio processing switched on (request 12) for as long as the editor session lasts.
-class ActiveAudio {
-public:
-    explicit ActiveAudio(PluginHost& host) : host_(host) { host_.dispatch(reqAudioActive, 0, 1); }
-    ~ActiveAudio() { host_.dispatch(reqAudioActive, 0, 0); }
-    ActiveAudio(const ActiveAudio&) = delete;
-    ActiveAudio& operator=(const ActiveAudio&) = delete;
-
-private:
-    PluginHost& host_;
 };
 
 void checkOptions(const EditorOptions& options) {
@@ -135,7 +126,7 @@ void runEditor(const EditorOptions& options) {
         std::optional<ChangeLog> changes;
         if (watchOutput)
             changes.emplace(host, watchOutput->file());
-        ActiveAudio audio(host);
+        AudioActivation audio(host);
         showEditor(options, host, window);
     }
     if (!files.saved)

@@ -1,8 +1,8 @@
 // A plug-in's editor open in kyt's top-level window.
 #include "tools/kyt/EditorSession.h"
 
+#include "protocol/host/KytError.h"
 #include "tools/kyt/Interrupt.h"
-#include "tools/kyt/KytError.h"
 
 #include <algorithm>
 

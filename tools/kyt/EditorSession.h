@@ -3,8 +3,8 @@
 // `kyt play --editor` both run their editor through it.
 #pragma once
 
+#include "protocol/host/PluginHost.h"
 #include "tools/kyt/HostWindow.h"
-#include "tools/kyt/PluginHost.h"
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,7 @@
 // kyt's top-level X11 window for a plug-in's editor.
 #include "tools/kyt/HostWindow.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 #include "tools/kyt/XImagePng.h"
 
 #include <X11/Xatom.h>

@@ -2,7 +2,7 @@
 // through the window manager, resized when the editor asks, photographed for screenshots.
 #pragma once
 
-#include "tools/kyt/EditorWindowHost.h"
+#include "protocol/host/EditorWindowHost.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // `kyt info PLUGIN [--json]`: what a plug-in says about itself, for people or for scripts.
+#include "protocol/host/PluginInfo.h"
 #include "tools/kyt/CommandSet.h"
 #include "tools/kyt/OutputFile.h"
-#include "tools/kyt/PluginInfo.h"
 #include "tools/kyt/PluginInfoJson.h"
 
 #include <iomanip>

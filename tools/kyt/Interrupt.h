@@ -3,7 +3,7 @@
 // 128 + the signal's number. A second one ends kyt at once.
 #pragma once
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 
 #include <csignal>
 

@@ -1,7 +1,7 @@
 // kyt play's client of a JACK server.
 #include "tools/kyt/JackPlayClient.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 #include "tools/kyt/PortNames.h"
 
 #include <jack/jack.h>

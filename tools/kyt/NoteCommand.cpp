@@ -1,11 +1,12 @@
 // `kyt note PLUGIN [KEY...] -o OUT ...`: one note or a chord through a plug-in, for auditioning a
 // sound and for scripts that compare sounds. It shares every option and the render path with
 // `kyt render`.
+#include "protocol/host/KytError.h"
 #include "tools/kyt/CommandSet.h"
-#include "tools/kyt/KytError.h"
 #include "tools/kyt/NoteSong.h"
 #include "tools/kyt/RenderPlan.h"
 #include "tools/kyt/SongRender.h"
+#include "tools/kyt/UsageError.h"
 
 #include <cmath>
 #include <memory>

@@ -2,7 +2,7 @@
 // render path plays like any other.
 #pragma once
 
-#include "tools/kyt/MidiFile.h"
+#include "protocol/host/MidiFile.h"
 
 #include <optional>
 #include <string_view>

@@ -2,7 +2,7 @@
 // existing device or FIFO directly, or standard output.
 #include "tools/kyt/OutputFile.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 
 #include <cerrno>
 #include <cstdio>

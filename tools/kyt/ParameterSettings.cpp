@@ -1,8 +1,10 @@
 // --set: parameter values given by index or by title.
 #include "tools/kyt/ParameterSettings.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginInfo.h"
 #include "tools/kyt/TextMatch.h"
+#include "tools/kyt/UsageError.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,20 +20,6 @@ std::string indexList(const std::vector<std::size_t>& indices) {
 }
 
 } // namespace
-
-std::size_t partSize(const std::vector<std::string>& titles) {
-    const std::size_t count = titles.size();
-    for (std::size_t size = 1; size <= count / 2; ++size) {
-        if (count % size != 0)
-            continue;
-        bool repeats = true;
-        for (std::size_t i = size; i < count && repeats; ++i)
-            repeats = titles[i] == titles[i % size];
-        if (repeats)
-            return size;
-    }
-    return count;
-}
 
 SettingRequest parseSetting(const std::string& text) {
     const auto bad = [&text](const std::string& why) {

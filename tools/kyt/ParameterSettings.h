@@ -3,7 +3,7 @@
 // means the part of the channel the render plays on.
 #pragma once
 
-#include "tools/kyt/PluginHost.h"
+#include "protocol/host/PluginHost.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +26,6 @@ struct ParameterSetting {
     std::int32_t index;
     float value;
 };
-
-// The length of the run of titles that repeats through all of them: the size of one part (all
-// of them when nothing repeats).
-[[nodiscard]] std::size_t partSize(const std::vector<std::string>& titles);
 
 // Checks the form and the value. Throws UsageError naming what is wrong.
 [[nodiscard]] SettingRequest parseSetting(const std::string& text);

@@ -1,18 +1,20 @@
 // `kyt play PLUGIN [--state FILE] [--set ...] [--editor] [--name NAME] [--midi PORT...]
 // [--audio PORT...] [--no-connect] [--save-state FILE]`: a plug-in played live as a JACK client
 // until Ctrl-C, SIGTERM or, with --editor, until its window is closed.
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginHost.h"
+#include "protocol/host/StateBlock.h"
 #include "tools/kyt/CommandSet.h"
 #include "tools/kyt/EditorSession.h"
 #include "tools/kyt/HostWindow.h"
 #include "tools/kyt/Interrupt.h"
 #include "tools/kyt/JackPlayClient.h"
-#include "tools/kyt/KytError.h"
 #include "tools/kyt/ParameterSettings.h"
 #include "tools/kyt/PlayEngine.h"
-#include "tools/kyt/PluginHost.h"
 #include "tools/kyt/PortNames.h"
 #include "tools/kyt/SongRender.h"
-#include "tools/kyt/StateBlock.h"
+#include "tools/kyt/StateFiles.h"
+#include "tools/kyt/UsageError.h"
 
 #include <chrono>
 #include <filesystem>

@@ -4,10 +4,10 @@
 // from its process callback; tests call it directly.
 #pragma once
 
-#include "tools/kyt/BlockEvents.h"
-#include "tools/kyt/EventDelivery.h"
-#include "tools/kyt/PluginBuffers.h"
-#include "tools/kyt/PluginHost.h"
+#include "protocol/host/BlockEvents.h"
+#include "protocol/host/EventDelivery.h"
+#include "protocol/host/PluginBuffers.h"
+#include "protocol/host/PluginHost.h"
 
 #include <atomic>
 #include <cstddef>

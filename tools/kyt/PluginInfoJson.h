@@ -1,7 +1,7 @@
 // A plug-in's description as JSON, for scripts: the same facts as the text of `kyt info`.
 #pragma once
 
-#include "tools/kyt/PluginInfo.h"
+#include "protocol/host/PluginInfo.h"
 
 #include <ostream>
 

@@ -1,11 +1,12 @@
 // `kyt render PLUGIN SONG.mid -o OUT ...`: plays a Standard MIDI File through a plug-in offline,
 // every event at its exact frame, into an audio file or standard output.
+#include "protocol/host/KytError.h"
+#include "protocol/host/MidiFile.h"
 #include "tools/kyt/CommandSet.h"
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/MidiFile.h"
 #include "tools/kyt/RenderPlan.h"
 #include "tools/kyt/SongRender.h"
 #include "tools/kyt/StandardInput.h"
+#include "tools/kyt/UsageError.h"
 
 #include <memory>
 

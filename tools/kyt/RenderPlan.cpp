@@ -2,7 +2,8 @@
 // before anything is loaded.
 #include "tools/kyt/RenderPlan.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
+#include "tools/kyt/UsageError.h"
 
 #include <cmath>
 #include <cstdio>

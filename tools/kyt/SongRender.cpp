@@ -1,19 +1,21 @@
 // The one render path of `kyt render` and `kyt note`.
 #include "tools/kyt/SongRender.h"
 
+#include "protocol/host/AudioActivation.h"
+#include "protocol/host/EventDelivery.h"
+#include "protocol/host/EventSchedule.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/PluginBuffers.h"
+#include "protocol/host/PluginHost.h"
+#include "protocol/host/StateBlock.h"
 #include "tools/kyt/AudioSink.h"
-#include "tools/kyt/EventDelivery.h"
-#include "tools/kyt/EventSchedule.h"
 #include "tools/kyt/Interrupt.h"
-#include "tools/kyt/KytError.h"
 #include "tools/kyt/OutputFile.h"
 #include "tools/kyt/OutputMix.h"
 #include "tools/kyt/OutputStage.h"
-#include "tools/kyt/PluginBuffers.h"
-#include "tools/kyt/PluginHost.h"
-#include "tools/kyt/PluginPrograms.h"
+#include "tools/kyt/ProgramChoice.h"
 #include "tools/kyt/ProgressDisplay.h"
-#include "tools/kyt/StateBlock.h"
+#include "tools/kyt/StateFiles.h"
 #include "tools/kyt/TailWatch.h"
 
 #include <algorithm>
@@ -28,20 +30,6 @@ namespace {
 
 constexpr double kAutoTailLimitSeconds = 60.0;
 constexpr std::uint8_t kProgramChange = 0xC0;
-
-// Audio on (request 12) for as long as it lives; off again on every way out.
-class AudioActivation {
-public:
-    explicit AudioActivation(PluginHost& host) : host_(host) {
-        host_.dispatch(reqAudioActive, 0, 1);
-    }
-    ~AudioActivation() { host_.dispatch(reqAudioActive, 0, 0); }
-    AudioActivation(const AudioActivation&) = delete;
-    AudioActivation& operator=(const AudioActivation&) = delete;
-
-private:
-    PluginHost& host_;
-};
 
 std::string decibels(float level) {
     char text[32];
@@ -105,7 +93,7 @@ void renderSong(const RenderOptions& options, const RenderPlan& plan, const midi
     refuseOverwritingInputs(options.output, {&songInput, &options.plugin, &options.state});
     std::vector<std::uint8_t> state;
     if (!options.state.empty())
-        state = readStateFile(options.state);
+        state = readStateInput(options.state);
     OutputFile output(options.output, "audio");
 
     const std::uint32_t rate = plan.sampleRate;

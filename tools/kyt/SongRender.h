@@ -2,8 +2,8 @@
 // options say and plays a song through it into the output, every event on its exact frame.
 #pragma once
 
-#include "tools/kyt/MidiFile.h"
-#include "tools/kyt/PluginHost.h"
+#include "protocol/host/MidiFile.h"
+#include "protocol/host/PluginHost.h"
 #include "tools/kyt/RenderPlan.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // "-" in place of an input file: the whole of standard input.
 #include "tools/kyt/StandardInput.h"
 
+#include "protocol/host/KytError.h"
 #include "tools/kyt/Interrupt.h"
-#include "tools/kyt/KytError.h"
 
 #include <cerrno>
 #include <cstring>

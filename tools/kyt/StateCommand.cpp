@@ -1,10 +1,11 @@
 // `kyt state export|import PLUGIN FILE`: a plug-in's whole state block to and from a file, or
 // standard output and input for "-".
+#include "protocol/host/KytError.h"
+#include "protocol/host/StateBlock.h"
 #include "tools/kyt/CommandSet.h"
 #include "tools/kyt/Interrupt.h"
-#include "tools/kyt/KytError.h"
 #include "tools/kyt/OutputFile.h"
-#include "tools/kyt/StateBlock.h"
+#include "tools/kyt/StateFiles.h"
 
 #include <iostream>
 #include <memory>
@@ -36,7 +37,7 @@ void runExport(const StateOptions& options) {
 // kyt keeps no session, so an import checks that the plug-in accepts the file; a render
 // takes it with --state.
 void runImport(const StateOptions& options) {
-    std::vector<std::uint8_t> block = readStateFile(options.file);
+    std::vector<std::uint8_t> block = readStateInput(options.file);
     PluginHost host(options.plugin, HostSettings{});
     requireStateBlocks(host);
     host.open();

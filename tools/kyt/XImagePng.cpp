@@ -1,7 +1,7 @@
 // An image read back from the X server, written out as a PNG file through cairo.
 #include "tools/kyt/XImagePng.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 #include "tools/kyt/OutputFile.h"
 
 #include <X11/Xutil.h>

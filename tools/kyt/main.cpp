@@ -1,7 +1,8 @@
 // kyt: the command-line host of Kyt plug-ins. Each subcommand lives in a file of its own.
+#include "protocol/host/KytError.h"
 #include "tools/kyt/CommandSet.h"
 #include "tools/kyt/Interrupt.h"
-#include "tools/kyt/KytError.h"
+#include "tools/kyt/UsageError.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,16 +1,17 @@
-// Plays the built Ostrel plug-in as a host does: loaded with dlopen, reached only through
-// KytPluginMain, the effect record and its requests.
+// Plays the built Ostrel plug-in as a host does, through the tests' plug-in fixture: loaded from
+// its file, reached only through KytPluginMain, the effect record and its requests.
 #pragma once
 
 #include "protocol/KytProtocol.h"
+#include "protocol/host/KytError.h"
+#include "tests/support/PlayingPlugin.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,37 +23,24 @@ struct StereoAudio {
 class OstrelHost {
 public:
     explicit OstrelHost(float sampleRate = 44100.0f, std::int32_t blockSize = 512)
-        : blockSize_(blockSize), left_(blockSize), right_(blockSize) {
-        static void* const library = dlopen(OSTREL_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            ADD_FAILURE() << dlerror();
-            return;
-        }
-        const auto entry = reinterpret_cast<PluginMainFunction>(dlsym(library, "KytPluginMain"));
-        record_ = entry != nullptr ? entry(&OstrelHost::callback) : nullptr;
-        if (record_ == nullptr) {
-            ADD_FAILURE() << "no instance";
-            return;
-        }
-        request(reqOpen);
-        request(reqSampleRate, 0, 0, nullptr, sampleRate);
-        request(reqBlockSize, 0, blockSize);
-        request(reqAudioActive, 0, 1);
-    }
-    ~OstrelHost() {
-        if (record_ != nullptr) {
-            request(reqAudioActive, 0, 0);
-            request(reqClose);
+        : blockSize_(blockSize) {
+        try {
+            plugin_.emplace(OSTREL_PLUGIN,
+                            kyt::HostSettings{static_cast<std::uint32_t>(sampleRate),
+                                              static_cast<std::uint32_t>(blockSize)},
+                            static_cast<std::size_t>(blockSize));
+        } catch (const kyt::KytError& error) {
+            ADD_FAILURE() << error.what();
         }
     }
     OstrelHost(const OstrelHost&) = delete;
     OstrelHost& operator=(const OstrelHost&) = delete;
 
-    [[nodiscard]] bool ready() const { return record_ != nullptr; }
+    [[nodiscard]] bool ready() const { return plugin_.has_value(); }
 
     std::intptr_t request(std::int32_t number, std::int32_t index = 0, std::intptr_t value = 0,
                           void* ptr = nullptr, float opt = 0.0f) {
-        return record_->dispatchEntry(record_, number, index, value, ptr, opt);
+        return plugin_->request(number, index, value, ptr, opt);
     }
 
     // A text request's answer, from a buffer that starts out full of garbage.
@@ -69,14 +57,14 @@ public:
     }
     void selectProgram(std::int32_t program) { request(reqSelectProgram, 0, program); }
     void setParameter(std::int32_t index, float value) {
-        record_->parameterWriteEntry(record_, index, value);
+        plugin_->host().writeParameter(index, value);
     }
-    float parameter(std::int32_t index) { return record_->parameterReadEntry(record_, index); }
+    float parameter(std::int32_t index) { return plugin_->host().readParameter(index); }
 
     // MIDI for the coming render call, frame offsets within its first block.
     void midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2 = 0,
               std::int32_t delta = 0) {
-        pending_.push_back(midiEvent(status, data1, data2, delta));
+        pending_.add(status, data1, data2, delta);
     }
     void noteOn(std::uint8_t key, std::uint8_t velocity = 100, std::int32_t delta = 0) {
         midi(0x90, key, velocity, delta);
@@ -89,49 +77,27 @@ public:
         StereoAudio audio;
         audio.left.reserve(frames);
         audio.right.reserve(frames);
-        float* outputs[] = {left_.data(), right_.data()};
         for (std::int32_t done = 0; done < frames; done += blockSize_) {
             deliverPending();
             const std::int32_t block = std::min(blockSize_, frames - done);
-            record_->replacingEntry(record_, nullptr, outputs, block);
-            audio.left.insert(audio.left.end(), left_.begin(), left_.begin() + block);
-            audio.right.insert(audio.right.end(), right_.begin(), right_.begin() + block);
+            plugin_->render(block);
+            audio.left.insert(audio.left.end(), plugin_->output(0), plugin_->output(0) + block);
+            audio.right.insert(audio.right.end(), plugin_->output(1), plugin_->output(1) + block);
         }
         return audio;
     }
 
 private:
-    static constexpr std::size_t kMaxEvents = 64;
-
-    // EventList's layout, with room for more than its declared two events.
-    struct EventBlock {
-        std::int32_t count;
-        std::intptr_t reserved;
-        std::array<KytEvent*, kMaxEvents> events;
-    };
-
-    static std::intptr_t callback(EffectRecord*, std::int32_t request, std::int32_t, std::intptr_t,
-                                  void*, float) {
-        return request == hostVersion ? 2400 : 0;
-    }
-
     void deliverPending() {
-        if (pending_.empty()) {
+        if (pending_.size() == 0) {
             return;
         }
-        ASSERT_LE(pending_.size(), kMaxEvents);
-        EventBlock block{};
-        block.count = static_cast<std::int32_t>(pending_.size());
-        for (std::size_t i = 0; i < pending_.size(); ++i) {
-            block.events[i] = reinterpret_cast<KytEvent*>(&pending_[i]);
-        }
-        request(reqEvents, 0, 0, reinterpret_cast<EventList*>(&block));
+        EXPECT_FALSE(pending_.overflowed());
+        plugin_->send(pending_);
         pending_.clear();
     }
 
-    EffectRecord* record_ = nullptr;
     std::int32_t blockSize_;
-    std::vector<float> left_;
-    std::vector<float> right_;
-    std::vector<MidiEvent> pending_;
+    std::optional<PlayingPlugin> plugin_;
+    EventQueue pending_;
 };

@@ -1,11 +1,13 @@
-// A host for the synthesizer that reaches it only through its effect record: requests through
-// the dispatch entry, MIDI with request 25, parameters through the write entry and audio through
-// the replacing entry. The editor's channel settings go through the editor's path.
+// The synthesizer made in the test's process and played through the tests' plug-in fixture, so
+// it is reached only through its effect record: requests, MIDI with request 25, parameters and
+// audio. The editor's channel settings go through the editor's path.
 #pragma once
 
 #include "protocol/KytProtocol.h"
-#include "synth/plugin/Pell.h"
+#include "protocol/host/CallbackHost.h"
 #include "synth/engine/ProgramParameters.h"
+#include "synth/plugin/Pell.h"
+#include "tests/support/PlayingPlugin.h"
 #include "tests/synth/engine/EngineFixture.h"
 
 #include <array>
@@ -43,24 +45,18 @@ class TarskHost {
 public:
     // Output buffers start on 16-byte boundaries unless misaligned, when they start 4 bytes on.
     TarskHost(float rate, std::int32_t block, bool misaligned = false)
-        : rate_(rate), block_(block), offset_(misaligned ? 1 : 0) {
-        // Building the wavetables takes a while; one share held for the whole run keeps them.
-        static const OscillatorTables keptTables;
-        effect_ = new Pell(&TarskHost::callback); // the close request deletes it
-        record_ = effect_->effectRecord();
-        dispatch(reqSampleRate, 0, 0, rate);
-        dispatch(reqBlockSize, 0, block);
-        dispatch(reqAudioActive, 0, 1);
+        : rate_(rate), block_(block), offset_(misaligned ? 1 : 0), effect_(makeEffect()),
+          plugin_(effect_->effectRecord(), "Tarsk",
+                  {static_cast<std::uint32_t>(rate), static_cast<std::uint32_t>(block)}, 0) {
         for (std::vector<float>& storage : storage_) {
             storage.resize(static_cast<std::size_t>(block + 8));
         }
     }
-    ~TarskHost() { dispatch(reqClose, 0, 0); }
     TarskHost(const TarskHost&) = delete;
     TarskHost& operator=(const TarskHost&) = delete;
 
     void parameter(std::int32_t channel, std::int32_t id, float value) {
-        record_->parameterWriteEntry(record_, channel * kProgramParameterCount + id, value);
+        plugin_.host().writeParameter(channel * kProgramParameterCount + id, value);
     }
     void sound(std::int32_t channel, const Sound& values) {
         for (std::int32_t id = 0; id < kProgramParameterCount; ++id) {
@@ -75,10 +71,10 @@ public:
 
     void midi(std::uint8_t status, std::int32_t first, std::int32_t second,
               std::int32_t delta = 0) {
-        EventBatch batch;
-        batch.add(status, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
-                  delta);
-        dispatch(reqEvents, 0, 0, 0.0f, batch.list());
+        events_.clear();
+        events_.add(status, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second),
+                    delta);
+        plugin_.send(events_);
     }
     void noteOn(std::int32_t channel, std::int32_t key, std::int32_t velocity = 100) {
         midi(static_cast<std::uint8_t>(0x90 | channel), key, velocity);
@@ -98,7 +94,7 @@ public:
         }
         for (std::int32_t done = 0; done < frames; done += block_) {
             const std::int32_t n = std::min(block_, frames - done);
-            record_->replacingEntry(record_, nullptr, pointers.data(), n);
+            plugin_.renderInto(pointers.data(), n);
             for (std::size_t o = 0; o < pointers.size(); ++o) {
                 if (connected[o]) {
                     outputs[o].insert(outputs[o].end(), pointers[o], pointers[o] + n);
@@ -108,7 +104,7 @@ public:
     }
     void renderSeconds(double seconds) { render(static_cast<std::int32_t>(seconds * rate_)); }
     // A rate request after the one made at construction; rendering still counts in the first.
-    void requestSampleRate(float rate) { dispatch(reqSampleRate, 0, 0, rate); }
+    void requestSampleRate(float rate) { plugin_.request(reqSampleRate, 0, 0, nullptr, rate); }
     void clearOutputs() {
         for (std::vector<float>& output : outputs) {
             output.clear();
@@ -124,13 +120,11 @@ public:
     std::array<bool, Pell::kOutputCount> connected{true, true, true, true, true, true, true, true};
 
 private:
-    static std::intptr_t callback(EffectRecord*, std::int32_t request, std::int32_t, std::intptr_t,
-                                  void*, float) {
-        return request == hostVersion ? 2400 : 0;
-    }
-    std::intptr_t dispatch(std::int32_t request, std::int32_t index, std::intptr_t value,
-                           float opt = 0.0f, void* ptr = nullptr) {
-        return record_->dispatchEntry(record_, request, index, value, ptr, opt);
+    // The plug-in fixture closes it, which deletes it.
+    static Pell* makeEffect() {
+        // Building the wavetables takes a while; one share held for the whole run keeps them.
+        static const OscillatorTables keptTables;
+        return new Pell(&kyt::CallbackHost::callback);
     }
     static float* aligned(float* p) {
         const auto address = reinterpret_cast<std::uintptr_t>(p);
@@ -140,8 +134,9 @@ private:
     float rate_;
     std::int32_t block_;
     std::int32_t offset_;
-    Pell* effect_ = nullptr;
-    EffectRecord* record_ = nullptr;
+    Pell* effect_;
+    PlayingPlugin plugin_;
+    EventQueue events_;
     std::array<std::vector<float>, Pell::kOutputCount> storage_;
 };
 

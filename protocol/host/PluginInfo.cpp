@@ -1,5 +1,5 @@
 // Everything a host can ask a plug-in about itself without playing it, gathered in one pass.
-#include "tools/kyt/PluginInfo.h"
+#include "protocol/host/PluginInfo.h"
 
 #include <array>
 #include <cctype>
@@ -56,6 +56,20 @@ PluginInfo inspectPlugin(PluginHost& host) {
     info.outputs = describePins(host, reqOutputInfo, info.record.outputCount);
     info.activity = host.activity();
     return info;
+}
+
+std::size_t partSize(const std::vector<std::string>& titles) {
+    const std::size_t count = titles.size();
+    for (std::size_t size = 1; size <= count / 2; ++size) {
+        if (count % size != 0)
+            continue;
+        bool repeats = true;
+        for (std::size_t i = size; i < count && repeats; ++i)
+            repeats = titles[i] == titles[i % size];
+        if (repeats)
+            return size;
+    }
+    return count;
 }
 
 std::vector<std::string> flagNames(std::int32_t flags) {

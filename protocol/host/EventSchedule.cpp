@@ -1,7 +1,7 @@
 // A song's channel events stamped with the sample frame they sound at.
-#include "tools/kyt/EventSchedule.h"
+#include "protocol/host/EventSchedule.h"
 
-#include "tools/kyt/TempoMap.h"
+#include "protocol/host/TempoMap.h"
 
 #include <algorithm>
 #include <array>

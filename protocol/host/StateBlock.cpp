@@ -1,14 +1,12 @@
-// A plug-in's opaque state block (requests 23 and 24, whole state) and the files that hold it.
-#include "tools/kyt/StateBlock.h"
+// A plug-in's opaque state block (requests 23 and 24, whole state) and the files that hold one.
+#include "protocol/host/StateBlock.h"
 
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/StandardInput.h"
+#include "protocol/host/KytError.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 namespace kyt {
 
@@ -34,12 +32,6 @@ void importStateBlock(PluginHost& host, std::vector<std::uint8_t>& block) {
 }
 
 std::vector<std::uint8_t> readStateFile(const std::string& path) {
-    if (path == "-") {
-        std::vector<std::uint8_t> bytes = readStandardInput("a state block", kMaxStateFileBytes);
-        if (bytes.empty())
-            throw KytError("standard input: empty, not a state block");
-        return bytes;
-    }
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status))
@@ -59,22 +51,6 @@ std::vector<std::uint8_t> readStateFile(const std::string& path) {
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         throw KytError(path + ": cannot read: " + std::strerror(errno));
     return bytes;
-}
-
-SessionStateFiles::SessionStateFiles(const std::string& startFrom, const std::string& saveInto) {
-    if (!startFrom.empty())
-        start = readStateFile(startFrom);
-    if (!saveInto.empty())
-        saved.emplace(saveInto, "a state block");
-}
-
-void SessionStateFiles::save(std::span<const std::uint8_t> block, const std::string& whose,
-                             bool quiet) {
-    saved->write(block.data(), block.size());
-    saved->commit();
-    if (!quiet)
-        std::cerr << "Saved " << block.size() << " bytes of " << whose << " state to "
-                  << saved->name() << "\n";
 }
 
 } // namespace kyt

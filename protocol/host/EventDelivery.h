@@ -3,8 +3,8 @@
 // list sent (request 25). `kyt render` and `kyt play` both deliver through it.
 #pragma once
 
-#include "tools/kyt/BlockEvents.h"
-#include "tools/kyt/PluginHost.h"
+#include "protocol/host/BlockEvents.h"
+#include "protocol/host/PluginHost.h"
 
 #include <cstddef>
 #include <cstdint>

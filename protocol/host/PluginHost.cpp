@@ -1,8 +1,8 @@
-// One loaded plug-in instance: the library, its effect record and the host callback that
-// answers it.
-#include "tools/kyt/PluginHost.h"
+// One plug-in instance: its effect record, the host callback that answers it and, for a plug-in
+// loaded from a file, its library.
+#include "protocol/host/PluginHost.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 
 #include <array>
 #include <cstdio>
@@ -12,17 +12,12 @@
 namespace kyt {
 namespace {
 
-constexpr std::intptr_t kHostProtocolVersion = 2400;
-
 // Protocol texts are at most 64 bytes; the extra room keeps a careless plug-in inside ours.
 constexpr std::size_t kTextBufferSize = 256;
 
 // Counts beyond these are not a real plug-in's, and kyt allocates buffers from them.
 constexpr std::int32_t kMaxChannels = 64;
 constexpr std::int32_t kMaxProgramsOrParameters = 1 << 20;
-
-// The host a callback belongs to while KytPluginMain runs, before the record can carry it.
-thread_local PluginHost* constructingHost = nullptr;
 
 thread_local bool callbacksUnrecorded = false;
 
@@ -58,20 +53,29 @@ UnrecordedCallbacks::~UnrecordedCallbacks() {
 }
 
 PluginHost::PluginHost(const std::string& path, HostSettings settings)
-    : path_(path), sampleRate_(settings.sampleRate), blockSize_(settings.blockSize),
-      library_(path) {
-    constructingHost = this;
-    EffectRecord* record = library_.entry()(&PluginHost::callback);
-    constructingHost = nullptr;
+    : path_(path), sampleRate_(settings.sampleRate), blockSize_(settings.blockSize) {
+    library_.emplace(path);
+    EffectRecord* record = make(library_->entry());
     if (record == nullptr)
         throw KytError(path_ + ": KytPluginMain returned no effect record");
+    adopt(record);
+}
+
+PluginHost::PluginHost(EffectRecord* record, const std::string& name, HostSettings settings)
+    : path_(name), sampleRate_(settings.sampleRate), blockSize_(settings.blockSize) {
+    if (record == nullptr)
+        throw KytError(path_ + ": no effect record");
+    adopt(record);
+}
+
+void PluginHost::adopt(EffectRecord* record) {
     if (record->magic != kEffectMagic)
         throw KytError(path_ + ": not a Kyt effect record (magic " + hex32(record->magic) +
                        ", expected " + hex32(kEffectMagic) + ")");
     if (record->dispatchEntry == nullptr)
         throw KytError(path_ + ": the effect record has no dispatch entry");
     record_ = record;
-    record_->hostData = this;
+    serve(*record_);
     try {
         check();
     } catch (...) {
@@ -159,18 +163,8 @@ std::string PluginHost::displayName() {
     return name.empty() ? std::filesystem::path(path_).filename().string() : name;
 }
 
-std::intptr_t PluginHost::callback(EffectRecord* record, std::int32_t request, std::int32_t index,
-                                   std::intptr_t value, void* ptr, float opt) noexcept {
-    PluginHost* host = record != nullptr && record->magic == kEffectMagic && record->hostData
-                           ? static_cast<PluginHost*>(record->hostData)
-                           : constructingHost;
-    if (host == nullptr)
-        return request == hostVersion ? kHostProtocolVersion : 0;
-    return host->answer(request, index, value, ptr, opt);
-}
-
-std::intptr_t PluginHost::answer(std::int32_t request, std::int32_t index, std::intptr_t value,
-                                 void* ptr, float opt) noexcept {
+std::intptr_t PluginHost::answerRequest(std::int32_t request, std::int32_t index,
+                                        std::intptr_t value, void* ptr, float opt) noexcept {
     const bool recorded = !callbacksUnrecorded;
     ChangeObserver* const observer = recorded ? changeObserver_.load() : nullptr;
     EditorWindowHost* const window = editorWindow_.load();

@@ -1,5 +1,5 @@
 // Exact tick-to-time conversion over a song's tempo changes.
-#include "tools/kyt/TempoMap.h"
+#include "protocol/host/TempoMap.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // A look at a plug-in file before dlopen maps it.
-#include "tools/kyt/ModuleCheck.h"
+#include "protocol/host/ModuleCheck.h"
 
-#include "tools/kyt/KytError.h"
+#include "protocol/host/KytError.h"
 
 #include <elf.h>
 

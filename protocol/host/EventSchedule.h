@@ -1,8 +1,8 @@
 // A song's channel events stamped with the sample frame they sound at.
 #pragma once
 
-#include "tools/kyt/BlockEvents.h"
-#include "tools/kyt/MidiFile.h"
+#include "protocol/host/BlockEvents.h"
+#include "protocol/host/MidiFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Exact tick-to-time conversion over a song's tempo changes.
 #pragma once
 
-#include "tools/kyt/MidiFile.h"
+#include "protocol/host/MidiFile.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 // Standard MIDI File reader (types 0 and 1): channel events merged across tracks, and tempo.
-#include "tools/kyt/MidiFile.h"
-#include "tools/kyt/TempoMap.h"
+#include "protocol/host/MidiFile.h"
+#include "protocol/host/TempoMap.h"
 
 #include <algorithm>
 #include <cerrno>

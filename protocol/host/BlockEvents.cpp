@@ -1,5 +1,5 @@
 // How a host splits its render calls at events, and the event list of one call.
-#include "tools/kyt/BlockEvents.h"
+#include "protocol/host/BlockEvents.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "protocol/KytProtocol.h"
+#include "protocol/host/SharedLibrary.h"
 
 #include <string>
 
@@ -11,15 +12,14 @@ class PluginLibrary {
 public:
     // Throws KytError with one line naming the path and the fault.
     explicit PluginLibrary(const std::string& path);
-    ~PluginLibrary();
-    PluginLibrary(const PluginLibrary&) = delete;
-    PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     [[nodiscard]] PluginMainFunction entry() const { return entry_; }
+    // Another symbol the library exports, or null.
+    [[nodiscard]] void* symbol(const char* name) const { return library_.symbol(name); }
 
 private:
-    void* handle_ = nullptr;
-    PluginMainFunction entry_ = nullptr;
+    SharedLibrary library_;
+    PluginMainFunction entry_;
 };
 
 } // namespace kyt

@@ -1,11 +1,13 @@
-// One loaded plug-in instance: the library, its effect record and the host callback that
-// answers it. Requests go through dispatch(); the record is closed when the host goes.
+// One plug-in instance: its effect record, the host callback that answers it and, for a plug-in
+// loaded from a file, its library. Requests go through dispatch(); the record is closed when the
+// host goes.
 #pragma once
 
 #include "protocol/KytProtocol.h"
-#include "tools/kyt/EditorWindowHost.h"
-#include "tools/kyt/HostActivity.h"
-#include "tools/kyt/PluginLibrary.h"
+#include "protocol/host/CallbackHost.h"
+#include "protocol/host/EditorWindowHost.h"
+#include "protocol/host/HostActivity.h"
+#include "protocol/host/PluginLibrary.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,12 +31,16 @@ struct HostSettings {
     std::uint32_t blockSize = 512;    // largest frame count of one render call
 };
 
-class PluginHost {
+class PluginHost : public CallbackHost {
 public:
     // Loads the library, creates the effect and checks its record. Throws KytError with one
     // line naming the path and the fault.
     PluginHost(const std::string& path, HostSettings settings);
-    // Closes the effect (request 1), then unloads the library.
+    // Drives an effect made in this process with CallbackHost::callback (a tool or test that
+    // builds an instrument directly); name stands for the path in messages. Checks the record
+    // as a loaded one; throws KytError.
+    PluginHost(EffectRecord* record, const std::string& name, HostSettings settings);
+    // Closes the effect (request 1), then unloads the library if there is one.
     ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
@@ -74,10 +80,9 @@ public:
     void setChangeObserver(ChangeObserver* observer) { changeObserver_.store(observer); }
 
 private:
-    static std::intptr_t callback(EffectRecord* record, std::int32_t request, std::int32_t index,
-                                  std::intptr_t value, void* ptr, float opt) noexcept;
-    std::intptr_t answer(std::int32_t request, std::int32_t index, std::intptr_t value, void* ptr,
-                         float opt) noexcept;
+    std::intptr_t answerRequest(std::int32_t request, std::int32_t index, std::intptr_t value,
+                                void* ptr, float opt) noexcept override;
+    void adopt(EffectRecord* record);
     void check();
     void close() noexcept;
 
@@ -86,7 +91,7 @@ private:
     // What the callback reads may be set on another thread than the one calling back.
     std::atomic<std::uint32_t> blockSize_;
     HostActivity activity_;
-    PluginLibrary library_;
+    std::optional<PluginLibrary> library_;
     EffectRecord* record_ = nullptr;
     std::atomic<EditorWindowHost*> editorWindow_ = nullptr;
     std::atomic<ChangeObserver*> changeObserver_ = nullptr;

@@ -1,7 +1,7 @@
 // The Standard MIDI File reader: event content and order, timing, and refusal of bad files.
-#include "tools/kyt/MidiFile.h"
-#include "tests/kyt/SmfBuilder.h"
-#include "tools/kyt/TempoMap.h"
+#include "protocol/host/MidiFile.h"
+#include "protocol/host/TempoMap.h"
+#include "tests/protocol/host/SmfBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-// A plug-in's shared library, loaded with dlopen and unloaded when the owner goes.
-#include "tools/kyt/PluginLibrary.h"
+// A shared library a host loads, checked before dlopen maps it and unloaded when the owner goes.
+#include "protocol/host/SharedLibrary.h"
 
-#include "tools/kyt/KytError.h"
-#include "tools/kyt/ModuleCheck.h"
+#include "protocol/host/KytError.h"
+#include "protocol/host/ModuleCheck.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -10,6 +10,15 @@
 
 namespace kyt {
 namespace {
+
+// Under AddressSanitizer a library stays loaded after dlclose: what the libraries it brought in
+// (pixman) allocate when they load then stays reachable, and the leak check at exit can still
+// name the library's own frames.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kStayLoaded = RTLD_NODELETE;
+#else
+constexpr int kStayLoaded = 0;
+#endif
 
 // A bare name would make dlopen search the library path and could load some other library:
 // the user means a file, so a path without a slash is taken from the current directory.
@@ -19,7 +28,7 @@ std::string fileLikePath(const std::string& path) {
 
 } // namespace
 
-PluginLibrary::PluginLibrary(const std::string& path) {
+SharedLibrary::SharedLibrary(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status))
@@ -28,7 +37,7 @@ PluginLibrary::PluginLibrary(const std::string& path) {
         throw KytError(path + ": not a regular file");
     checkModuleFile(path);
 
-    handle_ = ::dlopen(fileLikePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = ::dlopen(fileLikePath(path).c_str(), RTLD_NOW | RTLD_LOCAL | kStayLoaded);
     if (handle_ == nullptr) {
         const char* text = ::dlerror();
         std::string reason = text ? text : "unknown reason";
@@ -37,16 +46,13 @@ PluginLibrary::PluginLibrary(const std::string& path) {
             reason.erase(0, prefix.size());
         throw KytError(path + ": not a loadable shared library (" + reason + ")");
     }
-    ::dlerror();
-    void* symbol = ::dlsym(handle_, "KytPluginMain");
-    if (symbol == nullptr) {
-        ::dlclose(handle_);
-        throw KytError(path + ": not a Kyt plug-in (it exports no KytPluginMain)");
-    }
-    entry_ = reinterpret_cast<PluginMainFunction>(symbol);
 }
 
-PluginLibrary::~PluginLibrary() {
+void* SharedLibrary::symbol(const char* name) const {
+    return ::dlsym(handle_, name);
+}
+
+SharedLibrary::~SharedLibrary() {
     ::dlclose(handle_);
 }
 

@@ -1,9 +1,9 @@
 // Everything a host can ask a plug-in about itself without playing it, gathered in one pass.
 #pragma once
 
-#include "tools/kyt/HostActivity.h"
-#include "tools/kyt/PluginHost.h"
-#include "tools/kyt/PluginPrograms.h"
+#include "protocol/host/HostActivity.h"
+#include "protocol/host/PluginHost.h"
+#include "protocol/host/PluginPrograms.h"
 
 #include <cstdint>
 #include <string>
@@ -51,6 +51,10 @@ struct PluginInfo {
 
 // Asks an opened plug-in everything; leaves its current program as it was.
 [[nodiscard]] PluginInfo inspectPlugin(PluginHost& host);
+
+// The length of the run of titles that repeats through all of them: the size of one part (all
+// of them when nothing repeats).
+[[nodiscard]] std::size_t partSize(const std::vector<std::string>& titles);
 
 // Texts for the record's numbers.
 [[nodiscard]] std::vector<std::string> flagNames(std::int32_t flags);

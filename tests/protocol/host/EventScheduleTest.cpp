@@ -1,7 +1,7 @@
 // Event timing: an event at time t reaches the plug-in in block floor(t × rate / block) with
 // deltaFrames = the remainder; render calls end where the next event starts; notes still held
 // at the song's end are released there.
-#include "tools/kyt/EventSchedule.h"
+#include "protocol/host/EventSchedule.h"
 
 #include <gtest/gtest.h>
 
