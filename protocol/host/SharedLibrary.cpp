@@ -3,10 +3,9 @@
 
 #include "protocol/host/KytError.h"
 #include "protocol/host/ModuleCheck.h"
+#include "protocol/host/RegularFile.h"
 
 #include <dlfcn.h>
-#include <filesystem>
-#include <system_error>
 
 namespace kyt {
 namespace {
@@ -29,12 +28,7 @@ std::string fileLikePath(const std::string& path) {
 } // namespace
 
 SharedLibrary::SharedLibrary(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
-        throw KytError(path + ": no such file");
-    if (!std::filesystem::is_regular_file(status))
-        throw KytError(path + ": not a regular file");
+    requireRegularFile(path);
     checkModuleFile(path);
 
     handle_ = ::dlopen(fileLikePath(path).c_str(), RTLD_NOW | RTLD_LOCAL | kStayLoaded);

@@ -2,10 +2,12 @@
 #include "protocol/host/StateBlock.h"
 
 #include "protocol/host/KytError.h"
+#include "protocol/host/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 
 namespace kyt {
@@ -32,12 +34,8 @@ void importStateBlock(PluginHost& host, std::vector<std::uint8_t>& block) {
 }
 
 std::vector<std::uint8_t> readStateFile(const std::string& path) {
+    requireRegularFile(path);
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
-        throw KytError(path + ": no such file");
-    if (!std::filesystem::is_regular_file(status))
-        throw KytError(path + ": not a regular file");
     const auto size = std::filesystem::file_size(path, error);
     if (error)
         throw KytError(path + ": " + error.message());
