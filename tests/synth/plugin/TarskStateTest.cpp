@@ -1,11 +1,11 @@
-// Tarsk's state as a host and kyt see it: the built plug-in loaded with dlopen, its factory
-// bank, its state blocks through requests 23 and 24, and `kyt state export|import`.
+// Tarsk's state as a host and kyt see it: the built plug-in loaded by the hosting library, its
+// factory bank, its state blocks through requests 23 and 24, and `kyt state export|import`.
 #include "protocol/KytProtocol.h"
+#include "protocol/host/PluginHost.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -21,39 +21,14 @@ using Bytes = std::vector<char>;
 constexpr std::size_t kBankSize = 65828;
 constexpr std::size_t kTextNameAt = 65696 + 68;
 
-std::intptr_t host(EffectRecord*, std::int32_t request, std::int32_t, std::intptr_t, void*, float) {
-    return request == hostVersion ? 2400 : 0;
-}
-
-// Under AddressSanitizer the plug-in stays loaded after dlclose, so what the libraries it brought
-// in (pixman) allocate when they load stays reachable for the leak check at exit.
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kStayLoaded = RTLD_NODELETE;
-#else
-constexpr int kStayLoaded = 0;
-#endif
-
-// One Tarsk instance in its own dlopen handle, closed through request 1.
+// One Tarsk instance loaded by the hosting library, closed through request 1.
 class Tarsk {
 public:
-    Tarsk() : handle(dlopen(TARSK_PLUGIN, RTLD_NOW | RTLD_LOCAL | kStayLoaded)) {
-        if (handle) {
-            auto entry = reinterpret_cast<PluginMainFunction>(dlsym(handle, "KytPluginMain"));
-            record = entry ? entry(host) : nullptr;
-        }
-    }
-    ~Tarsk() {
-        if (record)
-            request(reqClose);
-        if (handle)
-            dlclose(handle);
-    }
-    Tarsk(const Tarsk&) = delete;
-    Tarsk& operator=(const Tarsk&) = delete;
+    Tarsk() : host(TARSK_PLUGIN, {}) {}
 
     std::intptr_t request(std::int32_t number, std::int32_t index = 0, std::intptr_t value = 0,
                           void* ptr = nullptr) {
-        return record->dispatchEntry(record, number, index, value, ptr, 0.0f);
+        return host.dispatch(number, index, value, ptr);
     }
     Bytes exportState(bool programOnly = false) {
         void* data = nullptr;
@@ -72,13 +47,11 @@ public:
         return name;
     }
 
-    void* handle;
-    EffectRecord* record = nullptr;
+    kyt::PluginHost host;
 };
 
 TEST(TarskState, StartsFromTheFactoryBank) {
     Tarsk tarsk;
-    ASSERT_NE(tarsk.record, nullptr);
     EXPECT_EQ(tarsk.programName(0), "Fat Saw Bass");
     EXPECT_EQ(tarsk.programName(127), "Wheel Filter Sequence");
     EXPECT_EQ(tarsk.programName(128), "refused");
@@ -89,8 +62,6 @@ TEST(TarskState, StartsFromTheFactoryBank) {
 TEST(TarskState, BankAndProgramBlocksTravelBetweenInstances) {
     Tarsk from;
     Tarsk to;
-    ASSERT_NE(from.record, nullptr);
-    ASSERT_NE(to.record, nullptr);
     char name[kProgramNameSize] = "Tonight";
     from.request(reqRenameProgram, 0, 0, name);
     Bytes bank = from.exportState();
