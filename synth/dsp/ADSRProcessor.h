@@ -93,6 +93,12 @@ private:
         position_ += frames;
         if (stage_ == EnvelopeStage::AttackDecay && position_ >= envelope_->attackDecayFrames()) {
             stage_ = EnvelopeStage::Sustain;
+            // The sustain level, not the decay's last frame, wherever the render stopped.
+            releaseStartLevel_ = envelope_->sustainSetting();
+            // A silent sustain ends the note here, not at whichever call comes next.
+            if (envelope_->sustainSetting() * envelope_->levelSetting() == 0.0f) {
+                stage_ = EnvelopeStage::Idle;
+            }
         } else if (position_ >= envelope_->totalFrames()) {
             stage_ = EnvelopeStage::Idle;
         }

@@ -15,7 +15,7 @@ namespace Halvern {
 
 enum class FrameProcedure {
     plain,          // no modulation and no noise: no noise is read
-    twoOscillators, // plain with oscillator 3 silent: its phase moves once for the block
+    twoOscillators, // plain with oscillator 3 silent: its phase stays for the voice to move
     modulated,      // noise, and oscillator 3 and noise as a modulation signal
     crossfade,      // modulated, each oscillator fading from its last table to the block's
     glide,          // crossfade, with the increments ramping toward the block end's pitch
@@ -35,14 +35,14 @@ struct Oscillator {
     double phase = 0.0;         // within (-4096, 4096)
     double frequency = 0.0;     // hertz
     double gain = 0.0;          // mixer gain
-    double ramp = 0.0;          // increment change per frame in a glide block
-    double lastIncrement = 0.0; // at the end of the last block
+    double ramp = 0.0;          // increment change per frame in a glide step
+    double lastIncrement = 0.0; // at the end of the last control step
     float modScale = 0.0f;      // increment * 0.125, for the pitch modulation
-    double modStep = 0.0;       // the pitch modulation's depth times modScale, for a block
+    double modStep = 0.0;       // the pitch modulation's depth times modScale
     std::int32_t wave = 0;      // position 0..5
     const Wavetable* pitchTable = &sineTable(); // the table for its own pitch
     const Wavetable* table = &sineTable();      // the table it plays, at the end of a fade
-    const Wavetable* fadeFrom = &sineTable();   // the table a fading block starts from
+    const Wavetable* fadeFrom = &sineTable();   // the table a fading step starts from
 
     [[nodiscard]] std::int32_t index() const {
         return static_cast<std::int32_t>(phase) & (kWavetableLength - 1);
@@ -57,7 +57,7 @@ struct Oscillator {
 
     // Keeps the phase within (-4096, 4096), where the conversion to an index is exact and the
     // index is unchanged.
-    void advance(double step) {
+    [[gnu::always_inline]] void advance(double step) {
         phase += step;
         if (std::abs(phase) >= kWavetableLength) {
             wrap();
@@ -95,10 +95,10 @@ struct SoundSources {
     double osc3Value = 0.0;     // oscillator 3's last table value
     double modSignal = 0.0;     // the last frame's modulation signal
     double noisePeak = 1.0;     // the largest noise value, either sign
-    double fade = 1.0;          // how far a fading block has come from the old tables to the new
+    double fade = 1.0;          // how far a fading step has come from the old tables to the new
     double fadeStep = 0.0;      // per frame
 
-    // Once per block, so that a frame takes one product per oscillator; the same numbers as
+    // Once per run of frames, so that a frame takes one product per oscillator; the same numbers as
     // depth * signal * scale, the depth being 0 or a power of two.
     void scalePitchModulation() {
         osc1.modStep = pitchModDepth * osc1.modScale;
@@ -234,9 +234,6 @@ void renderFrames(SoundSources& sources, Filter& filter, const BlockControls& co
         const double a = c.ampEnvAt<AmpEnvBuffered>(i) * y;
         left[i] += static_cast<float>(a * c.outputLeft);
         right[i] += static_cast<float>(a * c.outputRight);
-    }
-    if constexpr (P == FrameProcedure::twoOscillators) {
-        s.osc3.skip(end - begin);
     }
     sources = s;
     filter = f;

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <utility>
 
 namespace Halvern {
 namespace {
@@ -20,6 +20,9 @@ constexpr double kHighestPitch = 12.0;
 constexpr double kQuickReleaseSetting = 0.15;
 // A moving pitch takes a richer table once it is this much below where that table fits.
 constexpr double kRicherTableMargin = 15.0 / 16.0;
+// A change of tables fades over this many grid steps, whatever lengths the host's calls have.
+constexpr std::int32_t kFadeSteps = 8;
+constexpr std::int32_t kFadeFrames = kFadeSteps * PellVoices::kControlGrid;
 
 // Oscillator 2 and 3 detune within the middle tenth of the knob, much finer than elsewhere.
 constexpr std::array<double, 21> kFineTuning{-0.1,   -0.08,   -0.04, -0.02, -0.01, -0.005, -0.002,
@@ -89,6 +92,12 @@ void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
     rendered = false;
     stealStarted = false;
     gliding = false;
+    glidingStep = false;
+    fadingStep = false;
+    fadeStepsLeft = 0;
+    stepLeft = 0;
+    osc3Lag = 0;
+    sources.modSignal = 0.0;
     fourPole = record.hasSwitch(ProgramSwitch::twoOrFourPole);
     pitch = noteKey / 12.0;
     glideRate = 0.0;
@@ -119,7 +128,9 @@ void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
 }
 
 bool PellVoice::releaseNote(double) {
-    if (!stealStarted) {
+    // A note whose sound has ended waits silent for the next grid point; a release now would
+    // start it again.
+    if (!stealStarted && ampEnvProcessor.stage() != EnvelopeStage::Idle) {
         filterEnvProcessor.startRelease(false);
         ampEnvProcessor.startRelease(false);
     }
@@ -284,7 +295,7 @@ void PellVoice::outputCoefficients() {
     outputRight = -gainRight * filter.compensation();
 }
 
-void PellVoice::glideBlock(std::int32_t frames) {
+void PellVoice::glideStep(std::int32_t frames) {
     const double increment1 = sources.osc1.increment;
     const double increment2 = sources.osc2.increment;
     const double increment3 = sources.osc3.increment;
@@ -293,7 +304,7 @@ void PellVoice::glideBlock(std::int32_t frames) {
         pitch = glideTarget;
         gliding = false;
     }
-    // Increments and tables for the block's end; the frames slide linearly toward them.
+    // Increments and tables for the step's end; the frames slide linearly toward them.
     pitchUpdate();
     sources.osc1.ramp = (sources.osc1.increment - increment1) / frames;
     sources.osc2.ramp = (sources.osc2.increment - increment2) / frames;
@@ -352,32 +363,56 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
     return changed;
 }
 
-std::int32_t PellVoice::blockLimit() const {
-    std::int32_t limit = std::numeric_limits<std::int32_t>::max();
-    for (const ADSRProcessor* processor : {&filterEnvProcessor, &ampEnvProcessor}) {
-        const ADSR* envelope = processor->envelope();
-        if (envelope != nullptr && envelope->buffer() != nullptr) {
-            limit = std::min(limit, envelope->blockSize());
-        }
+void PellVoice::beginStep(std::int32_t frames) {
+    const bool firstStep = !rendered; // starts on its tables; later changes fade
+    rendered = true;
+    sources.osc3.skip(std::exchange(osc3Lag, 0));
+    glidingStep = gliding;
+    if (gliding) {
+        glideStep(frames);
     }
-    return limit;
+    stepLeft = frames;
+    // A fade runs its whole length before the tables are chosen again.
+    if (fadeStepsLeft > 0) {
+        --fadeStepsLeft;
+        return;
+    }
+    // The tables must hold for the whole fade and the one after it.
+    fadingStep = chooseTables(kFadeFrames, glidingStep, firstStep);
+    if (fadingStep) {
+        fadeStepsLeft = kFadeSteps - 1;
+        // The fade's last frame plays the new tables alone.
+        sources.fadeStep = 1.0 / kFadeFrames;
+        sources.fade = sources.fadeStep;
+    }
 }
 
-void PellVoice::render(float**, float** outputs, std::int32_t frames, std::int32_t) {
-    renderBlock<NativeLanes>(outputs, frames);
+void PellVoice::render(float**, float** outputs, std::int32_t frames, std::int32_t offset) {
+    renderBlock<NativeLanes>(outputs, frames, offset);
 }
 
-template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t frames) {
-    frames = std::min(frames, blockLimit());
+template <class Lanes>
+void PellVoice::renderBlock(float** outputs, std::int32_t frames, std::int32_t offset) {
+    if (stepLeft == 0) {
+        beginStep(engine.framesToGridPoint(offset));
+    }
+    frames = std::min(frames, stepLeft);
     if (frames <= 0) {
         return;
     }
+    engine.plugin().markChannelActive(channel);
     float* left = outputs != nullptr ? outputs[2 * outputPair] : nullptr;
     float* right = outputs != nullptr ? outputs[2 * outputPair + 1] : nullptr;
-    engine.plugin().markChannelActive(channel);
-    const bool firstBlock = !rendered; // starts on its tables; later changes fade
-    rendered = true;
+    renderRun<Lanes>(left, right, frames);
+    stepLeft -= frames;
+    // A note ends on a grid point, however the host cuts its calls.
+    if (stepLeft == 0 && ampEnvProcessor.stage() == EnvelopeStage::Idle) {
+        state = VoiceState::finished;
+        stolen = false;
+    }
+}
 
+template <class Lanes> void PellVoice::renderRun(float* left, float* right, std::int32_t frames) {
     BlockControls controls;
     const bool filterEnvBuffered =
         filterEnvProcessor.process(controls.filterEnv, controls.filterEnvConstant, frames);
@@ -389,21 +424,20 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
     controls.outputRight = outputRight;
 
     FrameProcedure procedure = FrameProcedure::modulated;
-    if (gliding) {
-        glideBlock(frames);
+    if (glidingStep) {
         procedure = FrameProcedure::glide;
+    } else if (fadingStep) {
+        procedure = FrameProcedure::crossfade;
     } else if (sources.osc3ModAmount == 0.0 && sources.noiseModAmount == 0.0 &&
                sources.noiseGain == 0.0) {
         procedure =
             sources.osc3.gain == 0.0 ? FrameProcedure::twoOscillators : FrameProcedure::plain;
     }
-    if (chooseTables(frames, procedure == FrameProcedure::glide, firstBlock) &&
-        procedure != FrameProcedure::glide) {
-        procedure = FrameProcedure::crossfade;
+    if (procedure == FrameProcedure::twoOscillators) {
+        osc3Lag += frames;
+    } else {
+        sources.osc3.skip(std::exchange(osc3Lag, 0));
     }
-    // The last frame plays the new tables alone.
-    sources.fadeStep = 1.0 / frames;
-    sources.fade = sources.fadeStep;
     sources.scalePitchModulation();
 
     // A host may leave outputs unconnected. With one of the pair missing the loops write the
@@ -415,38 +449,34 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
         right = left;
         controls.outputRight = 0.0;
     }
-    if (left != nullptr) {
-        const bool grouped = fourPole && kVectorProcessing && procedure != FrameProcedure::glide &&
-                             isVectorAligned(left) && isVectorAligned(right);
-        sources.modSignal = 0.0; // so the first frame of every block carries no pitch modulation
-        withBlockVariant(procedure, filterEnvBuffered, ampEnvBuffered, [&](auto p, auto f, auto a) {
-            constexpr FrameProcedure P = decltype(p)::value;
-            constexpr bool F = decltype(f)::value;
-            constexpr bool A = decltype(a)::value;
-            if (!fourPole) {
-                renderFrames<P, F, A>(sources, filter.twoPole(), controls, left, right, 0, frames);
+    if (left == nullptr) {
+        return;
+    }
+    const bool grouped = fourPole && kVectorProcessing && procedure != FrameProcedure::glide;
+    withBlockVariant(procedure, filterEnvBuffered, ampEnvBuffered, [&](auto p, auto f, auto a) {
+        constexpr FrameProcedure P = decltype(p)::value;
+        constexpr bool F = decltype(f)::value;
+        constexpr bool A = decltype(a)::value;
+        if (!fourPole) {
+            renderFrames<P, F, A>(sources, filter.twoPole(), controls, left, right, 0, frames);
+            return;
+        }
+        if constexpr (P != FrameProcedure::glide) {
+            if (grouped) {
+                renderFourPoleGroups<Lanes, P, F, A>(sources, filter.fourPole(), controls, left,
+                                                     right, frames);
                 return;
             }
-            if constexpr (P != FrameProcedure::glide) {
-                if (grouped) {
-                    renderFourPoleGroups<Lanes, P, F, A>(sources, filter.fourPole(), controls, left,
-                                                         right, frames);
-                    return;
-                }
-            }
-            renderFrames<P, F, A>(sources, filter.fourPole(), controls, left, right, 0, frames);
-        });
-    }
-
-    if (ampEnvProcessor.stage() == EnvelopeStage::Idle) {
-        state = VoiceState::finished;
-        stolen = false;
-    }
+        }
+        renderFrames<P, F, A>(sources, filter.fourPole(), controls, left, right, 0, frames);
+    });
 }
 
-template void PellVoice::renderBlock<PlainLanes>(float** outputs, std::int32_t frames);
+template void PellVoice::renderBlock<PlainLanes>(float** outputs, std::int32_t frames,
+                                                 std::int32_t offset);
 #ifdef __SSE2__
-template void PellVoice::renderBlock<SseLanes>(float** outputs, std::int32_t frames);
+template void PellVoice::renderBlock<SseLanes>(float** outputs, std::int32_t frames,
+                                               std::int32_t offset);
 #endif
 
 } // namespace Halvern

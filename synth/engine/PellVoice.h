@@ -22,11 +22,13 @@ public:
     // The engine's voice factory.
     [[nodiscard]] static std::unique_ptr<ProgramVoice> make(PellVoices& owner, std::int32_t index);
 
-    // inputs and offset are not used; frames beyond the envelopes' block size are not rendered.
+    // inputs are not used; offset places the frames on the engine's control grid. Frames beyond
+    // the next grid point are not rendered.
     void render(float** inputs, float** outputs, std::int32_t frames, std::int32_t offset) override;
     // The render with a chosen four-lane arithmetic for the grouped 4-pole path (PlainLanes or
     // NativeLanes), so the portable form can be checked on a processor that has the other.
-    template <class Lanes> void renderBlock(float** outputs, std::int32_t frames);
+    template <class Lanes>
+    void renderBlock(float** outputs, std::int32_t frames, std::int32_t offset = 0);
 
     void startNote(std::int32_t noteKey, double noteVelocity) override;
     [[nodiscard]] bool releaseNote(double x) override;
@@ -42,14 +44,17 @@ public:
     void fullUpdate(bool reset) override;
 
 private:
-    // Moves the pitch by one block's glide and sets the increment ramps that get there.
-    void glideBlock(std::int32_t frames);
-    // Sets each oscillator's table for a block of frames and the one it fades from (the last
-    // block's, or the same one where snap); answers whether any table changes.
+    // The control-rate work at a grid point (or a note's first frame) for the frames up to the
+    // next one: glide, tables and the cross-fade to them.
+    void beginStep(std::int32_t frames);
+    // Moves the pitch by one step's glide and sets the increment ramps that get there.
+    void glideStep(std::int32_t frames);
+    // Sets each oscillator's table for a step of frames and the one it fades from (the last
+    // step's, or the same one where snap); answers whether any table changes.
     [[nodiscard]] bool chooseTables(std::int32_t frames, bool glideRamps, bool snap);
+    // Frames of the current step through the frame loops.
+    template <class Lanes> void renderRun(float* left, float* right, std::int32_t frames);
     void outputCoefficients();
-    // The longest block both envelopes' buffers can hold.
-    [[nodiscard]] std::int32_t blockLimit() const;
 
     double glideTarget = 0.0; // pitch the glide moves toward
     double glideRate = 0.0;   // signed pitch change per frame
@@ -62,9 +67,14 @@ private:
     VoiceFilter filter;
     ADSRProcessor filterEnvProcessor;
     ADSRProcessor ampEnvProcessor;
+    std::int32_t stepLeft = 0;  // frames to the next grid point; 0 before the note's first
+    std::int32_t fadeStepsLeft = 0; // steps after the current one that a table fade still runs
+    std::int32_t osc3Lag = 0;   // frames oscillator 3's phase has still to move while silent
     bool gliding = false;
+    bool glidingStep = false; // the current step ramps its increments
+    bool fadingStep = false;  // the current step fades from the last step's tables
     bool fourPole = false;
-    bool rendered = false; // a block has been rendered since the note started
+    bool rendered = false; // a frame has been rendered since the note started
     bool stealStarted = false;
 };
 

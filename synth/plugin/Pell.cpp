@@ -37,8 +37,8 @@ Pell::Pell(HostCallback hostCallback, PellVoices::VoiceFactory makeVoice) noexce
         engine.reset();
         return;
     }
-    // A host that never sends its rate and block size still hears the voices.
-    engine->applySampleRate(currentSampleRate(), currentBlockSize());
+    // A host that never sends its rate still hears the voices.
+    engine->applySampleRate(currentSampleRate());
     deactivateAudio();
     loadFactoryBank();
 }
@@ -57,6 +57,7 @@ void Pell::activateAudio() noexcept {
     if (engine) {
         VoiceGuard::Holder hold(engine->voiceGuard());
         engine->resetChannelMemories();
+        engine->restartGrid();
     }
 }
 
@@ -64,15 +65,7 @@ void Pell::changeSampleRate(float rate) noexcept {
     AudioEffectX::changeSampleRate(rate);
     if (engine) {
         VoiceGuard::Holder hold(engine->voiceGuard());
-        engine->applySampleRate(currentSampleRate(), currentBlockSize());
-    }
-}
-
-void Pell::changeMaxBlockSize(std::int32_t frames) noexcept {
-    AudioEffectX::changeMaxBlockSize(frames);
-    if (engine) {
-        VoiceGuard::Holder hold(engine->voiceGuard());
-        engine->applySampleRate(currentSampleRate(), currentBlockSize());
+        engine->applySampleRate(currentSampleRate());
     }
 }
 

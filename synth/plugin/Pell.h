@@ -41,7 +41,6 @@ public:
     // Empties the glide memories and mono lists.
     void activateAudio() noexcept override;
     void changeSampleRate(float rate) noexcept override;
-    void changeMaxBlockSize(std::int32_t frames) noexcept override;
     void renderReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept override;
     std::int32_t consumeEvents(EventList* events) noexcept override;
 
