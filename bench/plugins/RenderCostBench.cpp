@@ -19,8 +19,7 @@ namespace {
 
 // What one voice's share of a window is divided by: voice samples, or samples for no voice.
 double samplesToDivideBy(std::int32_t voices) {
-    const double frames = static_cast<double>(kWindowBlocks) * kBlockFrames;
-    return frames * (voices > 0 ? voices : 1);
+    return static_cast<double>(kWindowFrames) * (voices > 0 ? voices : 1);
 }
 
 void list() {
@@ -37,7 +36,7 @@ int measureUnderCallgrind(std::string_view name) {
         }
         CasePlayer player(c);
         player.startNotes();
-        for (std::int32_t b = 0; b < kWindowBlocks; ++b) {
+        for (std::int32_t b = 0; b < player.windowBlocks(); ++b) {
             CALLGRIND_TOGGLE_COLLECT;
             player.renderBlock();
             CALLGRIND_TOGGLE_COLLECT;
@@ -63,7 +62,7 @@ void renderWindow(benchmark::State& state, const RenderCase* renderCase) {
         voices = player->voices();
         state.ResumeTiming();
         player->startNotes();
-        for (std::int32_t b = 0; b < kWindowBlocks; ++b) {
+        for (std::int32_t b = 0; b < player->windowBlocks(); ++b) {
             player->renderBlock();
         }
         state.PauseTiming();
@@ -76,7 +75,7 @@ void renderWindow(benchmark::State& state, const RenderCase* renderCase) {
         benchmark::Counter(windows * samplesToDivideBy(voices) / 1e9,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter(
-        windows * kWindowBlocks * kBlockFrames / kSampleRate, benchmark::Counter::kIsRate);
+        windows * kWindowFrames / kSampleRate, benchmark::Counter::kIsRate);
 }
 
 void registerBenchmarks() {
