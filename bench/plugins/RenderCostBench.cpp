@@ -74,8 +74,8 @@ void renderWindow(benchmark::State& state, const RenderCase* renderCase) {
     state.counters["ns_per_voice_sample"] =
         benchmark::Counter(windows * samplesToDivideBy(voices) / 1e9,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter(
-        windows * kWindowFrames / kSampleRate, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] =
+        benchmark::Counter(windows * kWindowFrames / kSampleRate, benchmark::Counter::kIsRate);
 }
 
 void registerBenchmarks() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace Halvern {
 
@@ -52,6 +53,33 @@ public:
             stage_ = EnvelopeStage::Release;
             position_ = releasePosition;
         }
+    }
+
+    // Whether the level is falling to silence or may drop to it at the next stage change.
+    [[nodiscard]] bool mayFallSilent() const {
+        return stage_ == EnvelopeStage::Release || stage_ == EnvelopeStage::Idle ||
+               envelope_ == nullptr ||
+               envelope_->sustainSetting() * envelope_->levelSetting() == 0.0f;
+    }
+
+    // Frames from here to where the stage changes: a render that starts before that point keeps
+    // the stage to its end, so renders of any lengths that end on the same frames agree.
+    [[nodiscard]] std::int32_t framesToStageChange() const {
+        constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+        if (envelope_ == nullptr || envelope_->buffer() == nullptr) {
+            return kNever;
+        }
+        switch (stage_) {
+        case EnvelopeStage::AttackDecay:
+            return envelope_->attackDecayFrames() - position_;
+        case EnvelopeStage::Release:
+            return envelope_->totalFrames() - position_;
+        case EnvelopeStage::Sustain:
+            return envelope_->sustainSetting() * envelope_->levelSetting() == 0.0f ? 0 : kNever;
+        case EnvelopeStage::Idle:
+            break;
+        }
+        return kNever;
     }
 
     // Called once per block of frames (at most the envelope's blockSize()). Answers true when

@@ -153,6 +153,10 @@ bool PellVoice::beginSteal() {
     return true;
 }
 
+bool PellVoice::mayEnd() const {
+    return stealStarted || ampEnvProcessor.mayFallSilent();
+}
+
 void PellVoice::stopVoice() {
     if (monoLink != nullptr) {
         engine.leaveMonoList(channel, monoLink);
@@ -393,23 +397,70 @@ void PellVoice::render(float**, float** outputs, std::int32_t frames, std::int32
 
 template <class Lanes>
 void PellVoice::renderBlock(float** outputs, std::int32_t frames, std::int32_t offset) {
-    if (stepLeft == 0) {
-        beginStep(engine.framesToGridPoint(offset));
-    }
-    frames = std::min(frames, stepLeft);
-    if (frames <= 0) {
-        return;
-    }
-    engine.plugin().markChannelActive(channel);
     float* left = outputs != nullptr ? outputs[2 * outputPair] : nullptr;
     float* right = outputs != nullptr ? outputs[2 * outputPair + 1] : nullptr;
-    renderRun<Lanes>(left, right, frames);
-    stepLeft -= frames;
-    // A note ends on a grid point, however the host cuts its calls.
-    if (stepLeft == 0 && ampEnvProcessor.stage() == EnvelopeStage::Idle) {
-        state = VoiceState::finished;
-        stolen = false;
+    for (std::int32_t done = 0; done < frames && state != VoiceState::finished;) {
+        if (stepLeft == 0) {
+            beginStep(engine.framesToGridPoint(offset + done));
+        }
+        const std::int32_t run = quietRun(frames - done);
+        engine.plugin().markChannelActive(channel);
+        renderRun<Lanes>(left != nullptr ? left + done : nullptr,
+                         right != nullptr ? right + done : nullptr, run);
+        passGridPoints(run);
+        done += run;
+        // A note ends on a grid point, however the host cuts its calls.
+        if (stepLeft == 0 && ampEnvProcessor.stage() == EnvelopeStage::Idle) {
+            state = VoiceState::finished;
+            stolen = false;
+        }
     }
+}
+
+std::int32_t PellVoice::quietRun(std::int32_t frames) const {
+    std::int32_t run = std::min(frames, stepLeft);
+    const auto steadyTables = [](const Oscillator& o) {
+        return o.table == o.pitchTable && o.lastIncrement == std::abs(o.increment);
+    };
+    const bool pitchModulated = sources.pitchModDepth != 0.0 &&
+                                (sources.osc3ModAmount != 0.0 || sources.noiseModAmount != 0.0);
+    // The steps after this one would glide, fade or choose other tables.
+    if (gliding || glidingStep || fadingStep || fadeStepsLeft > 0 || pitchModulated ||
+        !steadyTables(sources.osc1) || !steadyTables(sources.osc2) || !steadyTables(sources.osc3) ||
+        ampEnvProcessor.stage() == EnvelopeStage::Idle) {
+        return run;
+    }
+    // Each envelope changes its stage at the end of the step that reaches the change.
+    const std::int32_t reach =
+        std::min(filterEnvProcessor.framesToStageChange(), ampEnvProcessor.framesToStageChange());
+    constexpr std::int32_t kGrid = PellVoices::kControlGrid;
+    while (run < reach && run < frames && run + kGrid <= PellVoices::kLongestRun) {
+        run = std::min(run + kGrid, frames);
+    }
+    return run;
+}
+
+void PellVoice::passGridPoints(std::int32_t frames) {
+    // Oscillator 3's silent phase moves at each grid point by the frames of the step before it.
+    const bool lagging = silentOsc3;
+    while (frames >= stepLeft && frames > 0) {
+        frames -= stepLeft;
+        if (lagging) {
+            osc3Lag += stepLeft;
+        }
+        stepLeft = 0;
+        if (frames == 0) {
+            return;
+        }
+        // A quiet grid point within the run: beginStep would only move oscillator 3 and keep
+        // the tables.
+        sources.osc3.skip(std::exchange(osc3Lag, 0));
+        stepLeft = PellVoices::kControlGrid;
+    }
+    if (lagging) {
+        osc3Lag += frames;
+    }
+    stepLeft -= frames;
 }
 
 template <class Lanes> void PellVoice::renderRun(float* left, float* right, std::int32_t frames) {
@@ -433,9 +484,8 @@ template <class Lanes> void PellVoice::renderRun(float* left, float* right, std:
         procedure =
             sources.osc3.gain == 0.0 ? FrameProcedure::twoOscillators : FrameProcedure::plain;
     }
-    if (procedure == FrameProcedure::twoOscillators) {
-        osc3Lag += frames;
-    } else {
+    silentOsc3 = procedure == FrameProcedure::twoOscillators;
+    if (!silentOsc3) {
         sources.osc3.skip(std::exchange(osc3Lag, 0));
     }
     sources.scalePitchModulation();

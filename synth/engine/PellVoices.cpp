@@ -69,7 +69,7 @@ void PellVoices::applySampleRate(float rate) {
             if (rate > 0.0f) {
                 envelope->setSampleRate(rate);
             }
-            envelope->setBlockSize(kControlGrid);
+            envelope->setBlockSize(kLongestRun);
         }
     }
 }
@@ -180,21 +180,31 @@ void PellVoices::controlChange(std::int32_t channel, std::int32_t number, std::i
 void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
     const EffectRecord& record = record_;
     KytPlugin::clearChannels(outputs, record.outputCount, frames);
-    // With no voice there is nothing to cut at the grid's points; the grid still moves on.
-    if (activeVoiceCount() == 0) {
-        renderVoices(inputs, outputs, frames);
-        gridPhase_ = (gridPhase_ + frames) % kControlGrid;
-        return;
-    }
     ShiftedBuffers in;
     ShiftedBuffers out;
     for (std::int32_t done = 0; done < frames;) {
-        const std::int32_t part = std::min(framesToGridPoint(0), frames - done);
+        const std::int32_t part =
+            voicerAtGridPoints() ? std::min(framesToGridPoint(0), frames - done) : frames - done;
         renderVoices(in.shift(inputs, record.inputCount, done),
                      out.shift(outputs, record.outputCount, done), part);
         gridPhase_ = (gridPhase_ + part) % kControlGrid;
         done += part;
     }
+}
+
+bool PellVoices::voicerAtGridPoints() const {
+    if (activeVoiceCount() == 0) {
+        return false;
+    }
+    if (activeVoiceCount() > voiceLimit()) {
+        return true;
+    }
+    for (const Voice& voice : activeVoices()) {
+        if (static_cast<const ProgramVoice&>(voice).mayEnd()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int32_t PellVoices::swapGlideKey(std::int32_t channel, std::int32_t key) {

@@ -35,8 +35,11 @@ public:
     static constexpr std::int32_t kMaxVoiceLimit = BankFormat::kMaxVoiceLimit;
     // Frames of the control grid: the voices choose tables, start cross-fades, move glides and
     // end notes on its points, counted from activation, so the sound is the same whatever
-    // lengths the host's calls have. Also the envelopes' block.
+    // lengths the host's calls have.
     static constexpr std::int32_t kControlGrid = 32;
+    // The longest run a voice renders at once where its grid points change nothing; also the
+    // envelopes' block.
+    static constexpr std::int32_t kLongestRun = 16 * kControlGrid;
 
     // Makes voice index 0..kVoiceCount - 1 of engine.
     using VoiceFactory = std::unique_ptr<ProgramVoice> (*)(PellVoices& engine, std::int32_t index);
@@ -96,7 +99,9 @@ public:
     void programChange(std::int32_t channel, std::int32_t program) override;
     void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                        std::int32_t delta) override;
-    // Clears the 8 outputs, then renders in parts cut at the control grid's points.
+    // Clears the 8 outputs, then renders; each voice keeps to the control grid on its own.
+    // The voicer frees finished voices and steals above the limit where a part starts, so while
+    // a note may end or be stolen the parts start at the grid's points.
     void renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) override;
 
     // For the voices. The key last started with glide on the channel is replaced by key; answers
@@ -165,6 +170,7 @@ private:
     std::array<std::int32_t, kMidiChannels> glideKey_{};
     std::array<MonoVoiceList, kMidiChannels> monoLists_{};
     std::int32_t currentChannel_ = 0;
+    [[nodiscard]] bool voicerAtGridPoints() const;
     // Frames since the last grid point at the start of the part being rendered.
     std::int32_t gridPhase_ = 0;
 };
