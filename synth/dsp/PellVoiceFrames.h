@@ -65,7 +65,11 @@ struct Oscillator {
     }
 
     // frames' advances at once, for an oscillator nobody hears: the same phase up to rounding.
+    // No frames leave the phase as it is, as the remainder would.
     void skip(std::int32_t frames) {
+        if (frames == 0) {
+            return;
+        }
         phase = std::fmod(phase + increment * frames, static_cast<double>(kWavetableLength));
     }
 

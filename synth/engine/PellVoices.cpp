@@ -180,6 +180,11 @@ void PellVoices::controlChange(std::int32_t channel, std::int32_t number, std::i
 void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
     const EffectRecord& record = record_;
     KytPlugin::clearChannels(outputs, record.outputCount, frames);
+    if (!voicerAtGridPoints()) {
+        renderVoices(inputs, outputs, frames);
+        gridPhase_ = (gridPhase_ + frames) % kControlGrid;
+        return;
+    }
     ShiftedBuffers in;
     ShiftedBuffers out;
     for (std::int32_t done = 0; done < frames;) {
