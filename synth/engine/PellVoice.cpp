@@ -318,7 +318,8 @@ void PellVoice::glideStep(std::int32_t frames) {
     sources.osc3.increment = increment3;
 }
 
-bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
+bool PellVoice::chooseTables(SoundSources& s, std::int32_t frames, bool glideRamps,
+                             bool snap) const {
     // A block's tables must not alias in it, nor in the next block, which can only fade away
     // from them: each oscillator gets the table for the highest pitch it reaches in this block
     // and, moving on as it has since the last block (a glide, a bend), in the next one.
@@ -331,8 +332,8 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
         const double next = previous > 0.0 && end > previous ? end * (end / previous) : end;
         return std::max(start, next);
     };
-    const bool pitchModulated = sources.pitchModDepth != 0.0 &&
-                                (sources.osc3ModAmount != 0.0 || sources.noiseModAmount != 0.0);
+    const bool pitchModulated =
+        s.pitchModDepth != 0.0 && (s.osc3ModAmount != 0.0 || s.noiseModAmount != 0.0);
     const OscillatorTables& tables = engine.oscillatorTables();
     bool changed = false;
     const auto choose = [&](Oscillator& o, double highest, double reach) {
@@ -346,12 +347,12 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
             const Wavetable& current = *o.table;
             const bool sameSet = current.set == o.pitchTable->set;
             if (snap || !sameSet || current.topHarmonic > harmonics) {
-                next = &tables.selectWavetable(o.wave, harmonics, &o == &sources.osc3);
+                next = &tables.selectWavetable(o.wave, harmonics, &o == &s.osc3);
             } else if (harmonics * kRicherTableMargin < current.richerTop) {
                 next = &current;
             } else {
-                next = &tables.selectWavetable(o.wave, harmonics * kRicherTableMargin,
-                                               &o == &sources.osc3);
+                next =
+                    &tables.selectWavetable(o.wave, harmonics * kRicherTableMargin, &o == &s.osc3);
             }
         }
         o.fadeFrom = snap ? next : o.table;
@@ -359,11 +360,11 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
         changed = changed || o.fadeFrom != next;
     };
     // Oscillator 3 first: the modulation reads its tables.
-    const double highest3 = highestIncrement(sources.osc3);
-    choose(sources.osc3, highest3, 1.0);
-    const double reach = pitchModulated ? sources.pitchModulationReach(highest3 * 2 * frames) : 1.0;
-    choose(sources.osc1, highestIncrement(sources.osc1), reach);
-    choose(sources.osc2, highestIncrement(sources.osc2), reach);
+    const double highest3 = highestIncrement(s.osc3);
+    choose(s.osc3, highest3, 1.0);
+    const double reach = pitchModulated ? s.pitchModulationReach(highest3 * 2 * frames) : 1.0;
+    choose(s.osc1, highestIncrement(s.osc1), reach);
+    choose(s.osc2, highestIncrement(s.osc2), reach);
     return changed;
 }
 
@@ -382,7 +383,7 @@ void PellVoice::beginStep(std::int32_t frames) {
         return;
     }
     // The tables must hold for the whole fade and the one after it.
-    fadingStep = chooseTables(kFadeFrames, glidingStep, firstStep);
+    fadingStep = chooseTables(sources, kFadeFrames, glidingStep, firstStep);
     if (fadingStep) {
         fadeStepsLeft = kFadeSteps - 1;
         // The fade's last frame plays the new tables alone.
@@ -419,22 +420,45 @@ void PellVoice::renderBlock(float** outputs, std::int32_t frames, std::int32_t o
 
 std::int32_t PellVoice::quietRun(std::int32_t frames) const {
     std::int32_t run = std::min(frames, stepLeft);
-    const auto steadyTables = [](const Oscillator& o) {
-        return o.table == o.pitchTable && o.lastIncrement == std::abs(o.increment);
+    const auto steadyPitch = [](const Oscillator& o) {
+        return o.lastIncrement == std::abs(o.increment);
+    };
+    const auto steadyTables = [&](const Oscillator& o) {
+        return steadyPitch(o) && o.table == o.pitchTable;
     };
     const bool pitchModulated = sources.pitchModDepth != 0.0 &&
                                 (sources.osc3ModAmount != 0.0 || sources.noiseModAmount != 0.0);
     // The steps after this one would glide, fade or choose other tables.
-    if (gliding || glidingStep || fadingStep || fadeStepsLeft > 0 || pitchModulated ||
-        !steadyTables(sources.osc1) || !steadyTables(sources.osc2) || !steadyTables(sources.osc3) ||
+    if (gliding || glidingStep || fadingStep || fadeStepsLeft > 0 ||
         ampEnvProcessor.stage() == EnvelopeStage::Idle) {
+        return run;
+    }
+    if (pitchModulated
+            ? !steadyPitch(sources.osc1) || !steadyPitch(sources.osc2) || !steadyPitch(sources.osc3)
+            : !steadyTables(sources.osc1) || !steadyTables(sources.osc2) ||
+                  !steadyTables(sources.osc3)) {
         return run;
     }
     // Each envelope changes its stage at the end of the step that reaches the change.
     const std::int32_t reach =
         std::min(filterEnvProcessor.framesToStageChange(), ampEnvProcessor.framesToStageChange());
     constexpr std::int32_t kGrid = PellVoices::kControlGrid;
+    // Under pitch modulation the tables depend on oscillator 3's phase at each grid point: a copy
+    // of the sources moves it there as the frame loops do and chooses as beginStep would.
+    SoundSources probe;
+    if (pitchModulated) {
+        probe = sources;
+    }
+    std::int32_t probed = 0;
     while (run < reach && run < frames && run + kGrid <= PellVoices::kLongestRun) {
+        if (pitchModulated) {
+            for (; probed < run; ++probed) {
+                probe.osc3.advance(probe.osc3.increment);
+            }
+            if (chooseTables(probe, kFadeFrames, false, false)) {
+                break;
+            }
+        }
         run = std::min(run + kGrid, frames);
     }
     return run;

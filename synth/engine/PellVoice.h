@@ -52,7 +52,8 @@ private:
     void glideStep(std::int32_t frames);
     // Sets each oscillator's table for a step of frames and the one it fades from (the last
     // step's, or the same one where snap); answers whether any table changes.
-    [[nodiscard]] bool chooseTables(std::int32_t frames, bool glideRamps, bool snap);
+    [[nodiscard]] bool chooseTables(SoundSources& s, std::int32_t frames, bool glideRamps,
+                                    bool snap) const;
     // Frames of one run through the frame loops: the rest of the current step and, where the
     // grid points after it would change nothing, the steps that follow, up to frames.
     [[nodiscard]] std::int32_t quietRun(std::int32_t frames) const;
