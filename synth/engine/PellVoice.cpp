@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace Halvern {
@@ -445,17 +446,17 @@ std::int32_t PellVoice::quietRun(std::int32_t frames) const {
     constexpr std::int32_t kGrid = PellVoices::kControlGrid;
     // Under pitch modulation the tables depend on oscillator 3's phase at each grid point: a copy
     // of the sources moves it there as the frame loops do and chooses as beginStep would.
-    SoundSources probe;
+    std::optional<SoundSources> probe;
     if (pitchModulated) {
-        probe = sources;
+        probe.emplace(sources);
     }
     std::int32_t probed = 0;
     while (run < reach && run < frames && run + kGrid <= PellVoices::kLongestRun) {
         if (pitchModulated) {
             for (; probed < run; ++probed) {
-                probe.osc3.advance(probe.osc3.increment);
+                probe->osc3.advance(probe->osc3.increment);
             }
-            if (chooseTables(probe, kFadeFrames, false, false)) {
+            if (chooseTables(*probe, kFadeFrames, false, false)) {
                 break;
             }
         }
