@@ -41,7 +41,7 @@ pictures=$build_dir/bin/kyt-docs-pictures
     $(python3 scripts/docs/callouts.py tarsk resources/tarsk.uidesc)
 # shellcheck disable=SC2046
 "$pictures" callouts "$work/ostrel-editor.png" "$images/ostrel-editor.png" \
-    $(python3 scripts/docs/callouts.py ostrel bass-editor/OstrelsxLayout.h)
+    $(python3 scripts/docs/callouts.py ostrel bass-layout/OstrelsxLayout.h bass-layout/OstrelsxLayout.cpp)
 
 # The bank from the generated block of tarsk.md: "# Family" headings, then "number<TAB>name".
 awk '/<!-- generated: tarsk-programs -->/ { on = 1; next }

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Where the manual's numbered callouts go on the editor screenshots, read from the editors' own
 layout data: resources/tarsk.uidesc (views nest, so origins add up) and
-bass-editor/OstrelsxLayout.h (the bass editor's control table). Prints N:X:Y arguments for
+bass-layout/OstrelsxLayout.h and .cpp (the bass editor's control table). Prints N:X:Y arguments for
 kyt-docs-pictures callouts, in editor pixels, the circle just left of the control's middle.
 
-  callouts.py tarsk UIDESC | callouts.py ostrel LAYOUT_H
+  callouts.py tarsk UIDESC | callouts.py ostrel LAYOUT_H LAYOUT_CPP
 """
 import re
 import sys
@@ -54,8 +54,8 @@ def tarsk(path):
         yield number, *point(x, y, h)
 
 
-def ostrel(path):
-    text = open(path).read()
+def ostrel(*paths):
+    text = "".join(open(path).read() for path in paths)
     rows = {}
     for tag, kind, x, y in re.findall(r"\{(?:Parameter::)?(k\w+), ControlKind::(k\w+), (\d+), (\d+)\}",
                                       text):
@@ -73,5 +73,5 @@ def ostrel(path):
 
 
 if __name__ == "__main__":
-    which, path = sys.argv[1:3]
-    print(" ".join(f"{n}:{x:.0f}:{y:.0f}" for n, x, y in (tarsk if which == "tarsk" else ostrel)(path)))
+    which, paths = sys.argv[1], sys.argv[2:]
+    print(" ".join(f"{n}:{x:.0f}:{y:.0f}" for n, x, y in (tarsk if which == "tarsk" else ostrel)(*paths)))

@@ -160,6 +160,17 @@ inline constexpr std::array<std::int8_t, 128> kControllerParameters = [] {
     return map;
 }();
 
+// A program parameter's title without the padding hosts get: the name documents and port lists
+// show.
+[[nodiscard]] constexpr std::string_view parameterName(std::int32_t id) noexcept {
+    std::string_view title = kProgramParameters[id].title;
+    const std::size_t first = title.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return title.substr(first, title.find_last_not_of(' ') - first + 1);
+}
+
 // Every write is clamped to 0..1 first. NaN is kept as it is, so callers can refuse it.
 [[nodiscard]] constexpr float clampParameter(float value) noexcept {
     return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);

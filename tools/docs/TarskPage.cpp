@@ -30,7 +30,7 @@ constexpr std::array<const char*, 8> kFamilies = {"Basses",
                                                   "Sequences"};
 
 std::string name(std::int32_t id) {
-    return trimmed(std::string(kProgramParameters[id].title));
+    return std::string(Halvern::parameterName(id));
 }
 
 bool isSwitch(std::int32_t id) {
