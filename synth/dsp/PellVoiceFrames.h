@@ -102,6 +102,10 @@ struct SoundSources {
     double fade = 1.0;          // how far a fading step has come from the old tables to the new
     double fadeStep = 0.0;      // per frame
 
+    [[nodiscard]] bool pitchModulated() const {
+        return pitchModDepth != 0.0 && (osc3ModAmount != 0.0 || noiseModAmount != 0.0);
+    }
+
     // Once per run of frames, so that a frame takes one product per oscillator; the same numbers as
     // depth * signal * scale, the depth being 0 or a power of two.
     void scalePitchModulation() {

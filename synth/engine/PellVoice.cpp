@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <utility>
 
 namespace Halvern {
@@ -22,6 +21,8 @@ constexpr double kQuickReleaseSetting = 0.15;
 // A moving pitch takes a richer table once it is this much below where that table fits.
 constexpr double kRicherTableMargin = 15.0 / 16.0;
 // A change of tables fades over this many grid steps, whatever lengths the host's calls have.
+// Under pitch modulation the tables are chosen as seldom, each choice covering its fade and the
+// one after it, so no grid point between two choices depends on oscillator 3's phase.
 constexpr std::int32_t kFadeSteps = 8;
 constexpr std::int32_t kFadeFrames = kFadeSteps * PellVoices::kControlGrid;
 
@@ -95,7 +96,7 @@ void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
     gliding = false;
     glidingStep = false;
     fadingStep = false;
-    fadeStepsLeft = 0;
+    choiceStepsLeft = 0;
     stepLeft = 0;
     osc3Lag = 0;
     sources.modSignal = 0.0;
@@ -177,10 +178,19 @@ void PellVoice::setVoicePan(double x) {
 
 void PellVoice::setVoiceBend(double) {
     pitchUpdate();
+    chooseTablesSoon();
 }
 
 void PellVoice::setVoiceModulation(double) {
     modulationUpdate();
+    chooseTablesSoon();
+}
+
+void PellVoice::chooseTablesSoon() {
+    // A fade holds its tables to its end.
+    if (!fadingStep) {
+        choiceStepsLeft = 0;
+    }
 }
 
 void PellVoice::pitchUpdate() {
@@ -292,6 +302,7 @@ void PellVoice::fullUpdate(bool reset) {
         filter.fourPole().clear();
     }
     modulationUpdate();
+    chooseTablesSoon();
 }
 
 void PellVoice::outputCoefficients() {
@@ -333,8 +344,7 @@ bool PellVoice::chooseTables(SoundSources& s, std::int32_t frames, bool glideRam
         const double next = previous > 0.0 && end > previous ? end * (end / previous) : end;
         return std::max(start, next);
     };
-    const bool pitchModulated =
-        s.pitchModDepth != 0.0 && (s.osc3ModAmount != 0.0 || s.noiseModAmount != 0.0);
+    const bool pitchModulated = s.pitchModulated();
     const OscillatorTables& tables = engine.oscillatorTables();
     bool changed = false;
     const auto choose = [&](Oscillator& o, double highest, double reach) {
@@ -378,18 +388,19 @@ void PellVoice::beginStep(std::int32_t frames) {
         glideStep(frames);
     }
     stepLeft = frames;
-    // A fade runs its whole length before the tables are chosen again.
-    if (fadeStepsLeft > 0) {
-        --fadeStepsLeft;
+    if (choiceStepsLeft > 0) {
+        --choiceStepsLeft;
         return;
     }
     // The tables must hold for the whole fade and the one after it.
     fadingStep = chooseTables(sources, kFadeFrames, glidingStep, firstStep);
     if (fadingStep) {
-        fadeStepsLeft = kFadeSteps - 1;
+        choiceStepsLeft = kFadeSteps - 1;
         // The fade's last frame plays the new tables alone.
         sources.fadeStep = 1.0 / kFadeFrames;
         sources.fade = sources.fadeStep;
+    } else if (sources.pitchModulated()) {
+        choiceStepsLeft = kFadeSteps - 1;
     }
 }
 
@@ -420,46 +431,29 @@ void PellVoice::renderBlock(float** outputs, std::int32_t frames, std::int32_t o
 }
 
 std::int32_t PellVoice::quietRun(std::int32_t frames) const {
-    std::int32_t run = std::min(frames, stepLeft);
-    const auto steadyPitch = [](const Oscillator& o) {
-        return o.lastIncrement == std::abs(o.increment);
-    };
-    const auto steadyTables = [&](const Oscillator& o) {
-        return steadyPitch(o) && o.table == o.pitchTable;
-    };
-    const bool pitchModulated = sources.pitchModDepth != 0.0 &&
-                                (sources.osc3ModAmount != 0.0 || sources.noiseModAmount != 0.0);
-    // The steps after this one would glide, fade or choose other tables.
-    if (gliding || glidingStep || fadingStep || fadeStepsLeft > 0 ||
-        ampEnvProcessor.stage() == EnvelopeStage::Idle) {
-        return run;
+    // Steps that glide move their pitch at every grid point; a note that has fallen silent ends
+    // at the next one.
+    if (gliding || glidingStep || ampEnvProcessor.stage() == EnvelopeStage::Idle) {
+        return std::min(frames, stepLeft);
     }
-    if (pitchModulated
-            ? !steadyPitch(sources.osc1) || !steadyPitch(sources.osc2) || !steadyPitch(sources.osc3)
-            : !steadyTables(sources.osc1) || !steadyTables(sources.osc2) ||
-                  !steadyTables(sources.osc3)) {
-        return run;
+    const auto steadyTables = [](const Oscillator& o) {
+        return o.lastIncrement == std::abs(o.increment) && o.table == o.pitchTable;
+    };
+    // Until the next choice the grid points change nothing; past it, a choice without pitch
+    // modulation keeps tables that fit a steady pitch.
+    std::int32_t quietPoints = choiceStepsLeft;
+    if (choiceStepsLeft == 0 && !fadingStep && !sources.pitchModulated() &&
+        steadyTables(sources.osc1) &&
+        steadyTables(sources.osc2) && steadyTables(sources.osc3)) {
+        quietPoints = PellVoices::kLongestRun;
     }
     // Each envelope changes its stage at the end of the step that reaches the change.
     const std::int32_t reach =
         std::min(filterEnvProcessor.framesToStageChange(), ampEnvProcessor.framesToStageChange());
     constexpr std::int32_t kGrid = PellVoices::kControlGrid;
-    // Under pitch modulation the tables depend on oscillator 3's phase at each grid point: a copy
-    // of the sources moves it there as the frame loops do and chooses as beginStep would.
-    std::optional<SoundSources> probe;
-    if (pitchModulated) {
-        probe.emplace(sources);
-    }
-    std::int32_t probed = 0;
-    while (run < reach && run < frames && run + kGrid <= PellVoices::kLongestRun) {
-        if (pitchModulated) {
-            for (; probed < run; ++probed) {
-                probe->osc3.advance(probe->osc3.increment);
-            }
-            if (chooseTables(*probe, kFadeFrames, false, false)) {
-                break;
-            }
-        }
+    std::int32_t run = std::min(frames, stepLeft);
+    for (; quietPoints > 0 && run < reach && run < frames && run + kGrid <= PellVoices::kLongestRun;
+         --quietPoints) {
         run = std::min(run + kGrid, frames);
     }
     return run;
@@ -477,9 +471,10 @@ void PellVoice::passGridPoints(std::int32_t frames) {
         if (frames == 0) {
             return;
         }
-        // A quiet grid point within the run: beginStep would only move oscillator 3 and keep
-        // the tables.
+        // A quiet grid point within the run: beginStep would only move oscillator 3 and count
+        // the steps to the next choice of tables.
         sources.osc3.skip(std::exchange(osc3Lag, 0));
+        choiceStepsLeft = std::max(choiceStepsLeft - 1, 0);
         stepLeft = PellVoices::kControlGrid;
     }
     if (lagging) {

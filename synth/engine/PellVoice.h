@@ -54,6 +54,9 @@ private:
     // step's, or the same one where snap); answers whether any table changes.
     [[nodiscard]] bool chooseTables(SoundSources& s, std::int32_t frames, bool glideRamps,
                                     bool snap) const;
+    // Bend, wheel and program edits have the tables chosen again at the next grid point, unless
+    // a fade is under way.
+    void chooseTablesSoon();
     // Frames of one run through the frame loops: the rest of the current step and, where the
     // grid points after it would change nothing, the steps that follow, up to frames.
     [[nodiscard]] std::int32_t quietRun(std::int32_t frames) const;
@@ -74,7 +77,7 @@ private:
     ADSRProcessor filterEnvProcessor;
     ADSRProcessor ampEnvProcessor;
     std::int32_t stepLeft = 0;      // frames to the next grid point; 0 before the note's first
-    std::int32_t fadeStepsLeft = 0; // steps after the current one that a table fade still runs
+    std::int32_t choiceStepsLeft = 0; // steps after the current one before tables are chosen
     std::int32_t osc3Lag = 0;       // frames oscillator 3's phase has still to move while silent
     bool gliding = false;
     bool glidingStep = false; // the current step ramps its increments
