@@ -12,6 +12,9 @@ void Voicer::renderVoices(float** inputs, float** outputs, std::int32_t frames) 
         return;
     }
     frameClock_ = wrappingAdd(frameClock_, frames);
+    if (pool_.activeCount() == 0) {
+        return;
+    }
 
     pool_.stealAboveLimit();
     for (Voice& voice : pool_.active()) {

@@ -1,13 +1,13 @@
 // Render cost of both plug-ins as a host sees it. Without arguments of its own it runs the
 // Google Benchmark cases (time per voice per sample, real-time factors); with
 //   --list             it prints each case: name, held voices, instruction target, factor target;
-//   --callgrind NAME   it renders the case's window once with callgrind collecting inside the
-//                      render entry only (run it under valgrind --collect-atstart=no) and prints
-//                      the number of samples to divide the count by.
+//   --callgrind NAME   it renders the case's window once and prints the number of samples to
+//                      divide the count by; run it under callgrind collecting inside the render
+//                      entry only (--collect-atstart=no --toggle-collect='RecordEntries::
+//                      renderReplacing*'), so no instruction of this program is counted.
 #include "bench/plugins/RenderCases.h"
 
 #include <benchmark/benchmark.h>
-#include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstring>
@@ -37,9 +37,7 @@ int measureUnderCallgrind(std::string_view name) {
         CasePlayer player(c);
         player.startNotes();
         for (std::int32_t b = 0; b < player.windowBlocks(); ++b) {
-            CALLGRIND_TOGGLE_COLLECT;
             player.renderBlock();
-            CALLGRIND_TOGGLE_COLLECT;
         }
         std::printf("%.0f\n", samplesToDivideBy(player.voices()));
         return 0;

@@ -178,18 +178,23 @@ void PellVoices::controlChange(std::int32_t channel, std::int32_t number, std::i
 }
 
 void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
-    const EffectRecord& record = record_;
-    KytPlugin::clearChannels(outputs, record.outputCount, frames);
-    if (!voicerAtGridPoints()) {
-        renderVoices(inputs, outputs, frames);
-        gridPhase_ = (gridPhase_ + frames) % kControlGrid;
+    KytPlugin::clearChannels(outputs, record_.outputCount, frames);
+    if (activeVoiceCount() != 0 && voicerAtGridPoints()) {
+        renderInGridParts(inputs, outputs, frames);
         return;
     }
+    renderVoices(inputs, outputs, frames);
+    gridPhase_ = (gridPhase_ + frames) % kControlGrid;
+}
+
+void PellVoices::renderInGridParts(float** inputs, float** outputs, std::int32_t frames) {
+    const EffectRecord& record = record_;
     ShiftedBuffers in;
     ShiftedBuffers out;
     for (std::int32_t done = 0; done < frames;) {
-        const std::int32_t part =
-            voicerAtGridPoints() ? std::min(framesToGridPoint(0), frames - done) : frames - done;
+        const std::int32_t part = activeVoiceCount() != 0 && voicerAtGridPoints()
+                                      ? std::min(framesToGridPoint(0), frames - done)
+                                      : frames - done;
         renderVoices(in.shift(inputs, record.inputCount, done),
                      out.shift(outputs, record.outputCount, done), part);
         gridPhase_ = (gridPhase_ + part) % kControlGrid;
@@ -198,9 +203,6 @@ void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int
 }
 
 bool PellVoices::voicerAtGridPoints() const {
-    if (activeVoiceCount() == 0) {
-        return false;
-    }
     if (activeVoiceCount() > voiceLimit()) {
         return true;
     }

@@ -170,7 +170,9 @@ private:
     std::array<std::int32_t, kMidiChannels> glideKey_{};
     std::array<MonoVoiceList, kMidiChannels> monoLists_{};
     std::int32_t currentChannel_ = 0;
+    // While a note may end or be stolen: the voicer's passes start at the grid's points.
     [[nodiscard]] bool voicerAtGridPoints() const;
+    void renderInGridParts(float** inputs, float** outputs, std::int32_t frames);
     // Frames since the last grid point at the start of the part being rendered.
     std::int32_t gridPhase_ = 0;
 };

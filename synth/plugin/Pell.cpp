@@ -70,9 +70,7 @@ void Pell::changeSampleRate(float rate) noexcept {
 }
 
 void Pell::renderReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept {
-    for (std::atomic<std::int32_t>& flag : activity) {
-        flag.store(0, std::memory_order_relaxed);
-    }
+    activeChannels.store(0, std::memory_order_relaxed);
     if (engine) {
         engine->renderVoicesReplacing(inputs, outputs, frames);
     } else {
@@ -89,13 +87,15 @@ std::int32_t Pell::consumeEvents(EventList* events) noexcept {
 
 void Pell::markChannelActive(std::int32_t channel) noexcept {
     if (channel >= 0 && channel < kMidiChannels) {
-        activity[channel].store(1, std::memory_order_relaxed);
+        const std::uint32_t bit = 1u << channel;
+        activeChannels.store(activeChannels.load(std::memory_order_relaxed) | bit,
+                             std::memory_order_relaxed);
     }
 }
 
 bool Pell::channelActive(std::int32_t channel) const noexcept {
     return channel >= 0 && channel < kMidiChannels &&
-           activity[channel].load(std::memory_order_relaxed) != 0;
+           (activeChannels.load(std::memory_order_relaxed) & (1u << channel)) != 0;
 }
 
 void Pell::selectProgram(std::int32_t program) noexcept {

@@ -126,7 +126,8 @@ private:
     std::atomic<bool> paramsChanged{false};
     std::atomic<bool> programNamesChanged{true};
     std::atomic<bool> midiProgramsChangedFlag{false};
-    std::array<std::atomic<std::int32_t>, kMidiChannels> activity{};
+    // Bit c: channel c sounded in the last render call. Only the audio thread writes it.
+    std::atomic<std::uint32_t> activeChannels{0};
     // User-interface thread only.
     std::array<std::int32_t, kMidiChannels> lastReportedMidiProgram;
     // Made by the first export, never on the audio thread.
