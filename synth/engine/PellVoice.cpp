@@ -392,6 +392,9 @@ void PellVoice::beginStep(std::int32_t frames) {
         --choiceStepsLeft;
         return;
     }
+    if (!firstStep && !glidingStep && tablesSettled()) {
+        return;
+    }
     // The tables must hold for the whole fade and the one after it.
     fadingStep = chooseTables(sources, kFadeFrames, glidingStep, firstStep);
     if (fadingStep) {
@@ -430,23 +433,23 @@ void PellVoice::renderBlock(float** outputs, std::int32_t frames, std::int32_t o
     }
 }
 
+bool PellVoice::tablesSettled() const {
+    const auto steady = [](const Oscillator& o) {
+        return o.lastIncrement == std::abs(o.increment) && o.table == o.pitchTable;
+    };
+    return !fadingStep && !sources.pitchModulated() && steady(sources.osc1) &&
+           steady(sources.osc2) && steady(sources.osc3);
+}
+
 std::int32_t PellVoice::quietRun(std::int32_t frames) const {
     // Steps that glide move their pitch at every grid point; a note that has fallen silent ends
     // at the next one.
     if (gliding || glidingStep || ampEnvProcessor.stage() == EnvelopeStage::Idle) {
         return std::min(frames, stepLeft);
     }
-    const auto steadyTables = [](const Oscillator& o) {
-        return o.lastIncrement == std::abs(o.increment) && o.table == o.pitchTable;
-    };
-    // Until the next choice the grid points change nothing; past it, a choice without pitch
-    // modulation keeps tables that fit a steady pitch.
-    std::int32_t quietPoints = choiceStepsLeft;
-    if (choiceStepsLeft == 0 && !fadingStep && !sources.pitchModulated() &&
-        steadyTables(sources.osc1) &&
-        steadyTables(sources.osc2) && steadyTables(sources.osc3)) {
-        quietPoints = PellVoices::kLongestRun;
-    }
+    // Until the next choice the grid points change nothing, nor do choices that keep the tables.
+    std::int32_t quietPoints =
+        choiceStepsLeft == 0 && tablesSettled() ? PellVoices::kLongestRun : choiceStepsLeft;
     // Each envelope changes its stage at the end of the step that reaches the change.
     const std::int32_t reach =
         std::min(filterEnvProcessor.framesToStageChange(), ampEnvProcessor.framesToStageChange());

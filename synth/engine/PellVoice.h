@@ -54,6 +54,9 @@ private:
     // step's, or the same one where snap); answers whether any table changes.
     [[nodiscard]] bool chooseTables(SoundSources& s, std::int32_t frames, bool glideRamps,
                                     bool snap) const;
+    // A choice of tables now would keep them: no fade runs, no pitch modulation, and every
+    // oscillator plays the table for its own pitch, which has not moved since the last choice.
+    [[nodiscard]] bool tablesSettled() const;
     // Bend, wheel and program edits have the tables chosen again at the next grid point, unless
     // a fade is under way.
     void chooseTablesSoon();
