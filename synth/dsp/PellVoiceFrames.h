@@ -106,6 +106,22 @@ struct SoundSources {
         return pitchModDepth != 0.0 && (osc3ModAmount != 0.0 || noiseModAmount != 0.0);
     }
 
+    // Takes back from the local copy a run of frames worked on what the frames move (phases,
+    // glide increments, noise position, the modulation's last values, the fade); copying the
+    // whole struct back would cost a run of small calls as much as many frames.
+    void keepMotion(const SoundSources& run) {
+        osc1.phase = run.osc1.phase;
+        osc2.phase = run.osc2.phase;
+        osc3.phase = run.osc3.phase;
+        osc1.increment = run.osc1.increment;
+        osc2.increment = run.osc2.increment;
+        osc3.increment = run.osc3.increment;
+        noise = run.noise;
+        osc3Value = run.osc3Value;
+        modSignal = run.modSignal;
+        fade = run.fade;
+    }
+
     // Once per run of frames, so that a frame takes one product per oscillator; the same numbers as
     // depth * signal * scale, the depth being 0 or a power of two.
     void scalePitchModulation() {
@@ -243,7 +259,7 @@ void renderFrames(SoundSources& sources, Filter& filter, const BlockControls& co
         left[i] += static_cast<float>(a * c.outputLeft);
         right[i] += static_cast<float>(a * c.outputRight);
     }
-    sources = s;
+    sources.keepMotion(s);
     filter = f;
 }
 

@@ -166,7 +166,7 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
         left[k] = left[k] + e * static_cast<float>(controls.outputLeft);
         right[k] = right[k] + e * static_cast<float>(controls.outputRight);
     }
-    voiceSources = sources;
+    voiceSources.keepMotion(sources);
     voiceFilter = filter;
 }
 
