@@ -70,7 +70,11 @@ struct Oscillator {
         if (frames == 0) {
             return;
         }
-        phase = std::fmod(phase + increment * frames, static_cast<double>(kWavetableLength));
+        // fmod's exact remainder: dividing by a power of two and subtracting whole cycles loses
+        // nothing, and a voice moves its silent oscillator 3 at every grid point.
+        constexpr auto kCycle = static_cast<double>(kWavetableLength);
+        const double target = phase + increment * frames;
+        phase = target - kCycle * static_cast<double>(static_cast<std::int64_t>(target / kCycle));
     }
 
     // Loops, since at low sample rates an increment can exceed a whole cycle.
