@@ -57,7 +57,7 @@ struct Oscillator {
 
     // Keeps the phase within (-4096, 4096), where the conversion to an index is exact and the
     // index is unchanged.
-    void advance(double step) {
+    [[gnu::always_inline]] void advance(double step) {
         phase += step;
         if (std::abs(phase) >= kWavetableLength) {
             wrap();

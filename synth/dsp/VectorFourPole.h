@@ -76,7 +76,7 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
     };
     // The mixer's signal, each frame's modulation signal with it.
     alignas(16) double modulation[4];
-    const auto sourceFrame = [&](GroupInputs& in, std::int32_t j) {
+    const auto sourceFrame = [&](GroupInputs& in, std::int32_t j) __attribute__((always_inline)) {
         in.mix[j] = sources.next<P>();
         if constexpr (!isPlain(P)) {
             modulation[j] = sources.modSignal;
