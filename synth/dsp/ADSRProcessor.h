@@ -85,7 +85,8 @@ public:
     // Called once per block of frames (at most the envelope's blockSize()). Answers true when
     // values points at the block's rendered values, level included; otherwise constant holds
     // the value for the whole block (0 when idle or without a buffer).
-    [[nodiscard]] bool process(const float*& values, float& constant, std::int32_t frames) {
+    [[nodiscard, gnu::always_inline]] bool process(const float*& values, float& constant,
+                                                   std::int32_t frames) {
         values = nullptr;
         constant = 0.0f;
         if (envelope_ == nullptr || envelope_->buffer() == nullptr) {

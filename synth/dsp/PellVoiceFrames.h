@@ -33,7 +33,6 @@ constexpr bool fadesTables(FrameProcedure p) {
 struct Oscillator {
     double increment = 0.0;     // table entries per frame
     double phase = 0.0;         // within (-4096, 4096)
-    double frequency = 0.0;     // hertz
     double gain = 0.0;          // mixer gain
     double ramp = 0.0;          // increment change per frame in a glide step
     double lastIncrement = 0.0; // at the end of the last control step

@@ -46,8 +46,7 @@ double fineTuned(double d) {
 }
 
 void tune(Oscillator& oscillator, double pitch, double pitchFactor) {
-    oscillator.frequency = pitchHertz(pitch);
-    oscillator.increment = pitchFactor * oscillator.frequency;
+    oscillator.increment = pitchFactor * pitchHertz(pitch);
     oscillator.modScale = static_cast<float>(oscillator.increment * 0.125);
 }
 
@@ -441,7 +440,8 @@ bool PellVoice::tablesSettled() const {
            steady(sources.osc2) && steady(sources.osc3);
 }
 
-std::int32_t PellVoice::quietRun(std::int32_t frames) const {
+// quietRun and passGridPoints are inlined: a live host's small calls pay for each call here.
+[[gnu::always_inline]] inline std::int32_t PellVoice::quietRun(std::int32_t frames) const {
     // Steps that glide move their pitch at every grid point; a note that has fallen silent ends
     // at the next one.
     if (gliding || glidingStep || ampEnvProcessor.stage() == EnvelopeStage::Idle) {
@@ -462,7 +462,7 @@ std::int32_t PellVoice::quietRun(std::int32_t frames) const {
     return run;
 }
 
-void PellVoice::passGridPoints(std::int32_t frames) {
+[[gnu::always_inline]] inline void PellVoice::passGridPoints(std::int32_t frames) {
     // Oscillator 3's silent phase moves at each grid point by the frames of the step before it.
     const bool lagging = silentOsc3;
     while (frames >= stepLeft && frames > 0) {
