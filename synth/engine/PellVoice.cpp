@@ -419,7 +419,7 @@ void PellVoice::renderBlock(float** outputs, std::int32_t frames, std::int32_t o
             beginStep(engine.framesToGridPoint(offset + done));
         }
         const std::int32_t run = quietRun(frames - done);
-        engine.plugin().markChannelActive(channel);
+        engine.markChannelActive(channel);
         renderRun<Lanes>(left != nullptr ? left + done : nullptr,
                          right != nullptr ? right + done : nullptr, run);
         passGridPoints(run);

@@ -178,6 +178,7 @@ void PellVoices::controlChange(std::int32_t channel, std::int32_t number, std::i
 }
 
 void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
+    activeChannels_.store(0, std::memory_order_relaxed);
     KytPlugin::clearChannels(outputs, record_.outputCount, frames);
     if (activeVoiceCount() != 0 && voicerAtGridPoints()) {
         renderInGridParts(inputs, outputs, frames);

@@ -16,6 +16,7 @@
 #include "voicer/Voicer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -133,6 +134,17 @@ public:
     }
     [[nodiscard]] const OscillatorTables& oscillatorTables() const noexcept { return tables_; }
     [[nodiscard]] IPellPlugin& plugin() noexcept { return plugin_; }
+    // A voice of channel 0..15 sounds in the block being rendered. Audio thread only.
+    void markChannelActive(std::int32_t channel) noexcept {
+        const std::uint32_t bit = 1u << (static_cast<std::uint32_t>(channel) & 15u);
+        activeChannels_.store(activeChannels_.load(std::memory_order_relaxed) | bit,
+                              std::memory_order_relaxed);
+    }
+    // Whether one did in the last render call; any thread.
+    [[nodiscard]] bool channelActive(std::int32_t channel) const noexcept {
+        return channel >= 0 && channel < kMidiChannels &&
+               (activeChannels_.load(std::memory_order_relaxed) & (1u << channel)) != 0;
+    }
 
     [[nodiscard]] std::int32_t currentChannel() const noexcept { return currentChannel_; }
     [[nodiscard]] const MonoVoiceList& monoList(std::int32_t channel) const noexcept {
@@ -175,6 +187,8 @@ private:
     void renderInGridParts(float** inputs, float** outputs, std::int32_t frames);
     // Frames since the last grid point at the start of the part being rendered.
     std::int32_t gridPhase_ = 0;
+    // Bit c: channel c sounded in the last render call.
+    std::atomic<std::uint32_t> activeChannels_{0};
 };
 
 } // namespace Halvern

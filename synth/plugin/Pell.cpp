@@ -70,7 +70,6 @@ void Pell::changeSampleRate(float rate) noexcept {
 }
 
 void Pell::renderReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept {
-    activeChannels.store(0, std::memory_order_relaxed);
     if (engine) {
         engine->renderVoicesReplacing(inputs, outputs, frames);
     } else {
@@ -85,17 +84,8 @@ std::int32_t Pell::consumeEvents(EventList* events) noexcept {
     return 1;
 }
 
-void Pell::markChannelActive(std::int32_t channel) noexcept {
-    if (channel >= 0 && channel < kMidiChannels) {
-        const std::uint32_t bit = 1u << channel;
-        activeChannels.store(activeChannels.load(std::memory_order_relaxed) | bit,
-                             std::memory_order_relaxed);
-    }
-}
-
 bool Pell::channelActive(std::int32_t channel) const noexcept {
-    return channel >= 0 && channel < kMidiChannels &&
-           (activeChannels.load(std::memory_order_relaxed) & (1u << channel)) != 0;
+    return engine && engine->channelActive(channel);
 }
 
 void Pell::selectProgram(std::int32_t program) noexcept {

@@ -112,7 +112,7 @@ public:
     }
 
     // Whether a voice of channel 0..15 sounded in the last rendered block.
-    void markChannelActive(std::int32_t channel) noexcept final;
+    // A voice of channel 0..15 sounded in the last render call.
     [[nodiscard]] bool channelActive(std::int32_t channel) const noexcept;
 
 private:
@@ -126,8 +126,6 @@ private:
     std::atomic<bool> paramsChanged{false};
     std::atomic<bool> programNamesChanged{true};
     std::atomic<bool> midiProgramsChangedFlag{false};
-    // Bit c: channel c sounded in the last render call. Only the audio thread writes it.
-    std::atomic<std::uint32_t> activeChannels{0};
     // User-interface thread only.
     std::array<std::int32_t, kMidiChannels> lastReportedMidiProgram;
     // Made by the first export, never on the audio thread.
