@@ -3,7 +3,7 @@
 song at every way of cutting the render calls. One tick is one frame at 48 kHz, so each event
 sits on the frame it names: bend sweeps of hundreds of events, mod wheel ramps under held notes,
 legato notes of distant keys for a mono program with glide, and notes shorter than the 32-frame
-control grid, released before their first grid point.
+control grid, released before their first grid point or on it.
 
     tools/songs/bend_glide.py
 """
@@ -73,7 +73,8 @@ def song():
     track.sweep(200_001, 240_000, 401, lambda f, p: track.bend(f, 0.5 * triangle(p / 2)))
     track.bend(240_000, 0)
 
-    # 6.5-7.1 s: notes that end before their first grid point, alone and over a held note.
+    # 6.5-7.1 s: notes that end before their first grid point (the last one on it), alone and over
+    # a held note.
     for start, length, key in [(312_000 + 3, 20, 67), (314_976 + 29, 2, 74), (318_016 + 1, 30, 62)]:
         track.note(start, length, key, 100)
     track.note(320_000 + 11, 20_000, 60, 100)
