@@ -39,6 +39,8 @@ float renderCurve(float* out, std::int32_t p, std::int32_t n, double step, std::
                   const float* table, float level, float v, Shape shape) {
     const std::int32_t held = firstHeld(p, n, step, last);
     double t = p;
+    // Unrolled: a table lookup per frame leaves the loop's own steps a large share.
+#pragma GCC unroll 4
     for (std::int32_t k = 0; k < held; ++k, t += 1.0) {
         v = shape(table[static_cast<std::int32_t>(t * step)]);
         out[k] = level * v;
