@@ -31,14 +31,14 @@ constexpr bool fadesTables(FrameProcedure p) {
 }
 
 struct Oscillator {
-    double increment = 0.0;     // table entries per frame
-    double phase = 0.0;         // within (-4096, 4096)
-    double gain = 0.0;          // mixer gain
-    double ramp = 0.0;          // increment change per frame in a glide step
-    double lastIncrement = 0.0; // at the end of the last control step
-    float modScale = 0.0f;      // increment * 0.125, for the pitch modulation
-    double modStep = 0.0;       // the pitch modulation's depth times modScale
-    std::int32_t wave = 0;      // position 0..5
+    double increment = 0.0;                     // table entries per frame
+    double phase = 0.0;                         // within (-4096, 4096)
+    double gain = 0.0;                          // mixer gain
+    double ramp = 0.0;                          // increment change per frame in a glide step
+    double lastIncrement = 0.0;                 // at the end of the last control step
+    float modScale = 0.0f;                      // increment * 0.125, for the pitch modulation
+    double modStep = 0.0;                       // the pitch modulation's depth times modScale
+    std::int32_t wave = 0;                      // position 0..5
     const Wavetable* pitchTable = &sineTable(); // the table for its own pitch
     const Wavetable* table = &sineTable();      // the table it plays, at the end of a fade
     const Wavetable* fadeFrom = &sineTable();   // the table a fading step starts from

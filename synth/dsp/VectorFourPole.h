@@ -76,7 +76,7 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
     };
     // The mixer's signal, each frame's modulation signal with it.
     alignas(16) double modulation[4];
-    const auto sourceFrame = [&](GroupInputs& in, std::int32_t j) __attribute__((always_inline)) {
+    const auto sourceFrame = [&](GroupInputs & in, std::int32_t j) __attribute__((always_inline)) {
         in.mix[j] = sources.next<P>();
         if constexpr (!isPlain(P)) {
             modulation[j] = sources.modSignal;
@@ -151,9 +151,9 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
         if constexpr (kHeldControl) {
             y[0] = filter.processUnrounded(in.mix[0], c.a, c.b, c.fb);
         } else {
-            Value u = Lanes::add(cutoff, FilterEnvBuffered
-                                             ? Lanes::splat(controls.filterEnv[k])
-                                             : Lanes::splat(controls.filterEnvConstant));
+            Value u =
+                Lanes::add(cutoff, FilterEnvBuffered ? Lanes::splat(controls.filterEnv[k])
+                                                     : Lanes::splat(controls.filterEnvConstant));
             if constexpr (!isPlain(P)) {
                 u = Lanes::add(u, Lanes::mul(Lanes::splat(static_cast<float>(sources.modSignal)),
                                              modulationDepth));

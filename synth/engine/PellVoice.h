@@ -79,9 +79,9 @@ private:
     VoiceFilter filter;
     ADSRProcessor filterEnvProcessor;
     ADSRProcessor ampEnvProcessor;
-    std::int32_t stepLeft = 0;      // frames to the next grid point; 0 before the note's first
+    std::int32_t stepLeft = 0;        // frames to the next grid point; 0 before the note's first
     std::int32_t choiceStepsLeft = 0; // steps after the current one before tables are chosen
-    std::int32_t osc3Lag = 0;       // frames oscillator 3's phase has still to move while silent
+    std::int32_t osc3Lag = 0;         // frames oscillator 3's phase has still to move while silent
     bool gliding = false;
     bool glidingStep = false; // the current step ramps its increments
     bool fadingStep = false;  // the current step fades from the last step's tables

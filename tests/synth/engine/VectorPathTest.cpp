@@ -1,7 +1,8 @@
 // The optimised render paths against the plain ones: the grouped 4-pole path against the
 // frame-by-frame one (the same notes through aligned output buffers and buffers one float off
-// agree exactly, so a frame sounds the same wherever a call starts), the portable four-lane arithmetic against the processor's, and blocks
-// that skip a silent oscillator 3 against blocks that read it.
+// agree exactly, so a frame sounds the same wherever a call starts), the portable four-lane
+// arithmetic against the processor's, and blocks that skip a silent oscillator 3 against blocks
+// that read it.
 #include "synth/dsp/FourLanes.h"
 #include "synth/engine/PellVoice.h"
 #include "synth/dsp/PellVoiceFrames.h"
