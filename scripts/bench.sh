@@ -23,6 +23,7 @@ while read -r name voices max_instructions min_factor; do
     instructions=-
     if [ "$max_instructions" != 0 ]; then
         samples=$(valgrind --tool=callgrind --collect-atstart=no \
+            --toggle-collect='RecordEntries::renderReplacing*' \
             --callgrind-out-file="$work/$name.callgrind" "$bench" --callgrind "$name" 2>/dev/null)
         total=$(awk '/^(summary|totals):/ { print $2; exit }' "$work/$name.callgrind")
         instructions=$(awk -v t="$total" -v s="$samples" 'BEGIN { printf "%.1f", t / s }')

@@ -16,12 +16,15 @@ public:
         table_ = pink ? tables.pink.data() : tables.white.data();
     }
 
-    // Each end value comes twice in a row, where the direction turns.
+    // Each end value comes twice in a row, where the direction turns. The turn is the only
+    // test: the voices read noise on every frame.
     float nextNoise() noexcept {
-        const float value = table_[reverse_ ? kLastIndex - index_ : index_];
-        if (--index_ < 0) {
-            index_ = kLastIndex;
-            reverse_ = !reverse_;
+        const float value = table_[index_];
+        if (index_ == turn_) {
+            step_ = -step_;
+            turn_ = kLastIndex - turn_;
+        } else {
+            index_ += step_;
         }
         return value;
     }
@@ -31,5 +34,6 @@ private:
 
     const float* table_;
     std::int32_t index_ = kLastIndex;
-    bool reverse_ = false;
+    std::int32_t step_ = -1;
+    std::int32_t turn_ = 0; // the end the reader moves toward
 };

@@ -1,24 +1,22 @@
-// Fills the noise tables from the C library's generator, once per process.
+// Fills the noise tables from the instruments' own generator, once per process.
 #include "voicer/NoiseTables.h"
 
-#include <cstdlib>
+#include "voicer/NoiseSequence.h"
 
 namespace {
 
-// The tables are scaled for a 15-bit generator; the C library may deliver more bits (glibc: 31),
-// so only the low 15 are kept. glibc's RAND_MAX + 1 is 2^31, so the reduction stays uniform.
+// The tables are scaled for a 15-bit generator; the sequence delivers 31 bits, so only the low 15
+// are kept. Its range is a power of two, so the reduction stays uniform.
 constexpr int kGeneratorRange = 32767;
-
-int nextRandom15() noexcept {
-    return std::rand() % (kGeneratorRange + 1);
-}
 
 } // namespace
 
 NoiseTables::NoiseTables() noexcept {
+    NoiseSequence sequence;
     float p = 0.0f;
     for (std::int32_t i = 0; i < kNoiseTableSize; ++i) {
-        white[i] = static_cast<float>(nextRandom15() * 2.0 / kGeneratorRange - 1.0);
+        const int drawn = sequence.next() % (kGeneratorRange + 1);
+        white[i] = static_cast<float>(drawn * 2.0 / kGeneratorRange - 1.0);
         p = 0.45f * white[i] + 0.75f * p;
         pink[i] = p;
     }

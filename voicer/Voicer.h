@@ -121,6 +121,8 @@ private:
     // The note-off of one held voice: deferred to the render pass when delta is not 0.
     void releaseHeldVoice(Voice& voice, std::int32_t delta);
     void renderVoice(Voice& voice, float** inputs, float** outputs, std::int32_t frames);
+    // A voice whose note starts or ends inside the block.
+    void renderVoiceAtOffsets(Voice& voice, float** inputs, float** outputs, std::int32_t frames);
     void renderShifted(Voice& voice, float** inputs, float** outputs, std::int32_t frames,
                        std::int32_t offset);
 

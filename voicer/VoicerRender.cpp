@@ -12,6 +12,9 @@ void Voicer::renderVoices(float** inputs, float** outputs, std::int32_t frames) 
         return;
     }
     frameClock_ = wrappingAdd(frameClock_, frames);
+    if (pool_.activeCount() == 0) {
+        return;
+    }
 
     pool_.stealAboveLimit();
     for (Voice& voice : pool_.active()) {
@@ -33,19 +36,24 @@ void Voicer::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t
     renderVoices(inputs, outputs, frames);
 }
 
+// Small, so the pass inlines it: most blocks of most voices take this path.
 void Voicer::renderVoice(Voice& voice, float** inputs, float** outputs, std::int32_t frames) {
-    std::int32_t start = voice.startOffset;
-    std::int32_t noteOff = voice.noteOffOffset;
-
-    if (start == 0 && noteOff == 0) {
-        if (voice.noteOffSeen &&
-            (seenNoteOffRelease_ == SeenNoteOffRelease::everyBlock || !voice.released)) {
-            pool_.releaseOrFree(voice);
-        }
-        // A voice freed just now still plays this block.
-        voice.render(inputs, outputs, frames, 0);
+    if (voice.startOffset != 0 || voice.noteOffOffset != 0) {
+        renderVoiceAtOffsets(voice, inputs, outputs, frames);
         return;
     }
+    if (voice.noteOffSeen &&
+        (seenNoteOffRelease_ == SeenNoteOffRelease::everyBlock || !voice.released)) {
+        pool_.releaseOrFree(voice);
+    }
+    // A voice freed just now still plays this block.
+    voice.render(inputs, outputs, frames, 0);
+}
+
+void Voicer::renderVoiceAtOffsets(Voice& voice, float** inputs, float** outputs,
+                                  std::int32_t frames) {
+    std::int32_t start = voice.startOffset;
+    std::int32_t noteOff = voice.noteOffOffset;
 
     if (start != 0 && frames <= start) {
         voice.setStartOffset(start - frames);

@@ -63,7 +63,7 @@ void VaStringVoice::startNote(std::int32_t noteKey, double noteVelocity) {
     const auto loss = static_cast<float>((9600.0 / lineLength) * 0.0125 * (0.8 * damper + 0.1));
     loopCoefficient = 1.0 - std::min(loss, kHeaviestLoss);
     loopState = 0.0;
-    lineAIndex = 0;
+    lineAIndex = lineLength - 1;
     lineBIndex = 0;
 
     // Pickup and pick points as fractions of the line: the pickup sits near the bridge end,
@@ -83,7 +83,8 @@ void VaStringVoice::startNote(std::int32_t noteKey, double noteVelocity) {
 // A triangle with its peak at the pick point, read through the excitation waveform stretched
 // over the line. Single precision, as the lines are. Line A holds the wave with its sign
 // flipped, which stands for the inversion at each end of the loop: the two cancel around it, so
-// the loop itself runs without negations.
+// the loop itself runs without negations. Line A is stored end first, so that the loop walks
+// both lines upwards with one index.
 void VaStringVoice::fillLines(const float* excitation, std::int32_t peak) noexcept {
     const std::int32_t n = lineLength;
     const float readStep = static_cast<float>(kExcitationLength) / static_cast<float>(n);
@@ -97,7 +98,7 @@ void VaStringVoice::fillLines(const float* excitation, std::int32_t peak) noexce
         const float w =
             i < peak ? e * static_cast<float>(i) / rise : e * static_cast<float>(n - i - 1) / fall;
         const float sample = 2.0f * w - 0.1f;
-        lineA[i] = -sample;
+        lineA[n - 1 - i] = -sample;
         lineB[i] = sample;
     }
 }
@@ -197,7 +198,7 @@ void VaStringVoice::render(float**, float** outputs, std::int32_t frames, std::i
 }
 
 // Runs between wrap points, so the inner loop has no index tests: line B's read/write and
-// pickup positions move up, line A's write and read positions move down lineADelay apart.
+// pickup positions and line A's write position and its read position lineADelay below move up.
 template <VaStringVoice::Stage stage>
 void VaStringVoice::renderLoop(float* left, float* right, std::int32_t frames) {
     const double pole = loopCoefficient;
@@ -225,13 +226,11 @@ void VaStringVoice::renderLoop(float* left, float* right, std::int32_t frames) {
     bool ended = false;
     std::int32_t done = 0;
     while (done < frames && !ended) {
-        std::int32_t readA = writeA + lineADelay;
-        if (readA >= n) {
-            readA -= n;
+        std::int32_t readA = writeA - lineADelay;
+        if (readA < 0) {
+            readA += n;
         }
-        const std::int32_t lineAEnd = std::min(writeA, readA) + 1;
-        std::int32_t run =
-            std::min(std::min(frames - done, lineAEnd), n - std::max(indexB, pickup));
+        std::int32_t run = std::min(frames - done, n - std::max({writeA, readA, indexB, pickup}));
         float* const l = left + done;
         float* const r = right + done;
         for (std::int32_t k = 0; k < run; ++k) {
@@ -240,8 +239,8 @@ void VaStringVoice::renderLoop(float* left, float* right, std::int32_t frames) {
             // The tuning allpass in its one-multiply form; filter still holds the previous y.
             tuned = (tuned - y) * negatedTuning + filter;
             filter = y;
-            const float v = a[readA - k];
-            a[writeA - k] = static_cast<float>(tuned);
+            const float v = a[readA + k];
+            a[writeA + k] = static_cast<float>(tuned);
             b[indexB + k] = v;
             if constexpr (stage == Stage::onset) {
                 fade += fadeStep;
@@ -264,9 +263,9 @@ void VaStringVoice::renderLoop(float* left, float* right, std::int32_t frames) {
             }
         }
         done += run;
-        writeA -= run;
-        if (writeA < 0) {
-            writeA += n;
+        writeA += run;
+        if (writeA >= n) {
+            writeA -= n;
         }
         indexB += run;
         if (indexB >= n) {

@@ -61,8 +61,8 @@ private:
     std::int32_t onsetRemaining = 0;
     std::int32_t lineLength = 1; // N
     std::int32_t pickupOffset = 0;
-    std::int32_t lineADelay = 0; // 1..N: how far line A's read position is above its write
-    std::int32_t lineAIndex = 0; // write position, moves downwards
+    std::int32_t lineADelay = 0; // 1..N: how far line A's read position is below its write
+    std::int32_t lineAIndex = 0; // write position, moves upwards
     std::int32_t lineBIndex = 0; // read and write position, moves upwards
     std::array<float, kLineCapacity> lineA{};
     std::array<float, kLineCapacity> lineB{};

@@ -16,15 +16,23 @@ namespace renderCost {
 namespace {
 
 constexpr std::array kCases{
-    RenderCase{"tarsk-4-pole", Instrument::tarsk, Patch::fourPole, 1, 8, 100.0, 0.0},
-    RenderCase{"tarsk-2-pole", Instrument::tarsk, Patch::twoPole, 1, 8, 80.0, 0.0},
-    RenderCase{"tarsk-4-pole-modulated", Instrument::tarsk, Patch::fourPoleModulated, 1, 8, 140.0,
-               0.0},
-    RenderCase{"ostrel-held-string", Instrument::ostrel, Patch::none, 1, 4, 32.0, 0.0},
-    RenderCase{"tarsk-idle", Instrument::tarsk, Patch::fourPoleModulated, 1, 0, 5.0, 0.0},
-    RenderCase{"ostrel-idle", Instrument::ostrel, Patch::none, 1, 0, 5.0, 0.0},
-    RenderCase{"tarsk-64-voices", Instrument::tarsk, Patch::fourPoleModulated, 16, 4, 0.0, 20.0},
-    RenderCase{"ostrel-4-voices", Instrument::ostrel, Patch::none, 1, 4, 0.0, 500.0},
+    RenderCase{"tarsk-4-pole", Instrument::tarsk, Patch::fourPole, 1, 8, 512, 100.0, 0.0},
+    RenderCase{"tarsk-4-pole-64", Instrument::tarsk, Patch::fourPole, 1, 8, 64, 100.0, 0.0},
+    RenderCase{"tarsk-2-pole", Instrument::tarsk, Patch::twoPole, 1, 8, 512, 80.0, 0.0},
+    RenderCase{"tarsk-2-pole-64", Instrument::tarsk, Patch::twoPole, 1, 8, 64, 80.0, 0.0},
+    RenderCase{"tarsk-4-pole-modulated", Instrument::tarsk, Patch::fourPoleModulated, 1, 8, 512,
+               140.0, 0.0},
+    RenderCase{"tarsk-4-pole-modulated-64", Instrument::tarsk, Patch::fourPoleModulated, 1, 8, 64,
+               140.0, 0.0},
+    RenderCase{"ostrel-held-string", Instrument::ostrel, Patch::none, 1, 4, 512, 32.0, 0.0},
+    RenderCase{"ostrel-held-string-64", Instrument::ostrel, Patch::none, 1, 4, 64, 32.0, 0.0},
+    RenderCase{"tarsk-idle", Instrument::tarsk, Patch::fourPoleModulated, 1, 0, 512, 5.0, 0.0},
+    RenderCase{"tarsk-idle-64", Instrument::tarsk, Patch::fourPoleModulated, 1, 0, 64, 5.0, 0.0},
+    RenderCase{"ostrel-idle", Instrument::ostrel, Patch::none, 1, 0, 512, 5.0, 0.0},
+    RenderCase{"ostrel-idle-64", Instrument::ostrel, Patch::none, 1, 0, 64, 5.0, 0.0},
+    RenderCase{"tarsk-64-voices", Instrument::tarsk, Patch::fourPoleModulated, 16, 4, 512, 0.0,
+               20.0},
+    RenderCase{"ostrel-4-voices", Instrument::ostrel, Patch::none, 1, 4, 512, 0.0, 500.0},
 };
 
 using Bytes = std::vector<std::byte>;
@@ -124,8 +132,8 @@ std::span<const RenderCase> renderCases() {
 CasePlayer::CasePlayer(const RenderCase& renderCase)
     : case_(renderCase),
       host_(renderCase.instrument == Instrument::tarsk ? TARSK_PLUGIN : OSTREL_PLUGIN,
-            {kSampleRate, kBlockFrames}),
-      buffers_(0, host_.record().outputCount, kBlockFrames) {
+            {kSampleRate, renderCase.blockFrames}),
+      buffers_(0, host_.record().outputCount, renderCase.blockFrames) {
     host_.open();
     if (case_.instrument == Instrument::tarsk) {
         setUpTarsk(host_, case_.patch);
@@ -150,21 +158,25 @@ void CasePlayer::startNotes() {
         for (std::int32_t n = 0; n < case_.notesPerChannel; ++n) {
             const auto key = static_cast<std::uint8_t>(33 + 5 * n + c);
             events.push_back({frame, {static_cast<std::uint8_t>(0x90 | channel), key, 100}});
-            frame = (frame + 7) % kBlockFrames;
+            frame = (frame + 7) % case_.blockFrames;
         }
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return a.frame < b.frame; });
     kyt::BlockEvents block(events.size());
     std::size_t next = 0;
-    EventList& list = block.fill(events, next, 0, kBlockFrames);
+    EventList& list = block.fill(events, next, 0, case_.blockFrames);
     if (list.count > 0) {
         host_.dispatch(reqEvents, 0, 0, &list);
     }
 }
 
 void CasePlayer::renderBlock() {
-    host_.render(nullptr, buffers_.outputs(), static_cast<std::int32_t>(kBlockFrames));
+    host_.render(nullptr, buffers_.outputs(), static_cast<std::int32_t>(case_.blockFrames));
+}
+
+std::int32_t CasePlayer::windowBlocks() const {
+    return kWindowFrames / static_cast<std::int32_t>(case_.blockFrames);
 }
 
 } // namespace renderCost

@@ -1,6 +1,6 @@
 // The render-cost cases: which plug-in, which patch, how many held notes, and the cost each must
-// stay within. A case's window is one second at 44100 Hz in 512-frame blocks from the first
-// note-on, so the envelopes render their attack and decay and then sustain.
+// stay within. A case's window is one second at 44100 Hz in blocks of the case's length from the
+// first note-on, so the envelopes render their attack and decay and then sustain.
 #pragma once
 
 #include "protocol/host/AudioActivation.h"
@@ -14,8 +14,7 @@
 namespace renderCost {
 
 inline constexpr std::uint32_t kSampleRate = 44100;
-inline constexpr std::uint32_t kBlockFrames = 512;
-inline constexpr std::int32_t kWindowBlocks = 86; // 44032 frames
+inline constexpr std::int32_t kWindowFrames = 44032; // 86 blocks of 512, 688 of 64
 
 enum class Instrument { tarsk, ostrel };
 enum class Patch { none, twoPole, fourPole, fourPoleModulated };
@@ -26,6 +25,7 @@ struct RenderCase {
     Patch patch;
     std::int32_t channels;        // channels 0.. that play
     std::int32_t notesPerChannel; // held through the window; 0 for the idle instance
+    std::uint32_t blockFrames;    // each render call's length: an offline host's or a live one's
     double maxInstructions;       // per voice per sample (per sample with no note); 0: no target
     double minRealTimeFactor;     // 0: no target
 };
@@ -44,6 +44,7 @@ public:
     // share an envelope position.
     void startNotes();
     void renderBlock();
+    [[nodiscard]] std::int32_t windowBlocks() const;
     [[nodiscard]] std::int32_t voices() const;
 
 private:

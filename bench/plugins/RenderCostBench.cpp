@@ -1,13 +1,13 @@
 // Render cost of both plug-ins as a host sees it. Without arguments of its own it runs the
 // Google Benchmark cases (time per voice per sample, real-time factors); with
 //   --list             it prints each case: name, held voices, instruction target, factor target;
-//   --callgrind NAME   it renders the case's window once with callgrind collecting inside the
-//                      render entry only (run it under valgrind --collect-atstart=no) and prints
-//                      the number of samples to divide the count by.
+//   --callgrind NAME   it renders the case's window once and prints the number of samples to
+//                      divide the count by; run it under callgrind collecting inside the render
+//                      entry only (--collect-atstart=no --toggle-collect='RecordEntries::
+//                      renderReplacing*'), so no instruction of this program is counted.
 #include "bench/plugins/RenderCases.h"
 
 #include <benchmark/benchmark.h>
-#include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,8 +19,7 @@ namespace {
 
 // What one voice's share of a window is divided by: voice samples, or samples for no voice.
 double samplesToDivideBy(std::int32_t voices) {
-    const double frames = static_cast<double>(kWindowBlocks) * kBlockFrames;
-    return frames * (voices > 0 ? voices : 1);
+    return static_cast<double>(kWindowFrames) * (voices > 0 ? voices : 1);
 }
 
 void list() {
@@ -37,10 +36,8 @@ int measureUnderCallgrind(std::string_view name) {
         }
         CasePlayer player(c);
         player.startNotes();
-        for (std::int32_t b = 0; b < kWindowBlocks; ++b) {
-            CALLGRIND_TOGGLE_COLLECT;
+        for (std::int32_t b = 0; b < player.windowBlocks(); ++b) {
             player.renderBlock();
-            CALLGRIND_TOGGLE_COLLECT;
         }
         std::printf("%.0f\n", samplesToDivideBy(player.voices()));
         return 0;
@@ -63,7 +60,7 @@ void renderWindow(benchmark::State& state, const RenderCase* renderCase) {
         voices = player->voices();
         state.ResumeTiming();
         player->startNotes();
-        for (std::int32_t b = 0; b < kWindowBlocks; ++b) {
+        for (std::int32_t b = 0; b < player->windowBlocks(); ++b) {
             player->renderBlock();
         }
         state.PauseTiming();
@@ -75,8 +72,8 @@ void renderWindow(benchmark::State& state, const RenderCase* renderCase) {
     state.counters["ns_per_voice_sample"] =
         benchmark::Counter(windows * samplesToDivideBy(voices) / 1e9,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter(
-        windows * kWindowBlocks * kBlockFrames / kSampleRate, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] =
+        benchmark::Counter(windows * kWindowFrames / kSampleRate, benchmark::Counter::kIsRate);
 }
 
 void registerBenchmarks() {

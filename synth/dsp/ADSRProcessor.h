@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace Halvern {
 
@@ -54,10 +55,38 @@ public:
         }
     }
 
+    // Whether the level is falling to silence or may drop to it at the next stage change.
+    [[nodiscard]] bool mayFallSilent() const {
+        return stage_ == EnvelopeStage::Release || stage_ == EnvelopeStage::Idle ||
+               envelope_ == nullptr ||
+               envelope_->sustainSetting() * envelope_->levelSetting() == 0.0f;
+    }
+
+    // Frames from here to where the stage changes: a render that starts before that point keeps
+    // the stage to its end, so renders of any lengths that end on the same frames agree.
+    [[nodiscard]] std::int32_t framesToStageChange() const {
+        constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+        if (envelope_ == nullptr || envelope_->buffer() == nullptr) {
+            return kNever;
+        }
+        switch (stage_) {
+        case EnvelopeStage::AttackDecay:
+            return envelope_->attackDecayFrames() - position_;
+        case EnvelopeStage::Release:
+            return envelope_->totalFrames() - position_;
+        case EnvelopeStage::Sustain:
+            return envelope_->sustainSetting() * envelope_->levelSetting() == 0.0f ? 0 : kNever;
+        case EnvelopeStage::Idle:
+            break;
+        }
+        return kNever;
+    }
+
     // Called once per block of frames (at most the envelope's blockSize()). Answers true when
     // values points at the block's rendered values, level included; otherwise constant holds
     // the value for the whole block (0 when idle or without a buffer).
-    [[nodiscard]] bool process(const float*& values, float& constant, std::int32_t frames) {
+    [[nodiscard, gnu::always_inline]] bool process(const float*& values, float& constant,
+                                                   std::int32_t frames) {
         values = nullptr;
         constant = 0.0f;
         if (envelope_ == nullptr || envelope_->buffer() == nullptr) {
@@ -93,6 +122,12 @@ private:
         position_ += frames;
         if (stage_ == EnvelopeStage::AttackDecay && position_ >= envelope_->attackDecayFrames()) {
             stage_ = EnvelopeStage::Sustain;
+            // The sustain level, not the decay's last frame, wherever the render stopped.
+            releaseStartLevel_ = envelope_->sustainSetting();
+            // A silent sustain ends the note here, not at whichever call comes next.
+            if (envelope_->sustainSetting() * envelope_->levelSetting() == 0.0f) {
+                stage_ = EnvelopeStage::Idle;
+            }
         } else if (position_ >= envelope_->totalFrames()) {
             stage_ = EnvelopeStage::Idle;
         }

@@ -80,7 +80,7 @@ public:
     // to rounding, without the conversions of every stage (the grouped render path). What each
     // stage takes from the previous frame comes first, so only a multiply and an add per stage
     // wait for this frame's input.
-    double processUnrounded(double input, double a, double b, double fb) {
+    [[gnu::always_inline]] double processUnrounded(double input, double a, double b, double fb) {
         const double c = 0.3 * b;
         const double t1 = a * s1_ + c * x1p_;
         const double t2 = a * s2_ + c * s1_;

@@ -15,7 +15,8 @@ constexpr std::int32_t kMinimumReleaseFrames = 200;
 // none does). The bound only matters if a latch ever caught lengths and steps from two different
 // recalculations; it keeps the lookup inside the table even then.
 std::int32_t firstHeld(std::int32_t p, std::int32_t n, double step, std::int32_t last) {
-    if (!(step > 0.0)) {
+    // Most runs end before the index reaches last: one product says so.
+    if (!(step > 0.0) || static_cast<double>(p + n - 1) * step < last) {
         return n;
     }
     const double estimate = std::ceil(last / step) - p;
@@ -38,6 +39,8 @@ float renderCurve(float* out, std::int32_t p, std::int32_t n, double step, std::
                   const float* table, float level, float v, Shape shape) {
     const std::int32_t held = firstHeld(p, n, step, last);
     double t = p;
+    // Unrolled: a table lookup per frame leaves the loop's own steps a large share.
+#pragma GCC unroll 4
     for (std::int32_t k = 0; k < held; ++k, t += 1.0) {
         v = shape(table[static_cast<std::int32_t>(t * step)]);
         out[k] = level * v;

@@ -15,7 +15,7 @@ namespace Halvern {
 
 enum class FrameProcedure {
     plain,          // no modulation and no noise: no noise is read
-    twoOscillators, // plain with oscillator 3 silent: its phase moves once for the block
+    twoOscillators, // plain with oscillator 3 silent: its phase stays for the voice to move
     modulated,      // noise, and oscillator 3 and noise as a modulation signal
     crossfade,      // modulated, each oscillator fading from its last table to the block's
     glide,          // crossfade, with the increments ramping toward the block end's pitch
@@ -31,18 +31,17 @@ constexpr bool fadesTables(FrameProcedure p) {
 }
 
 struct Oscillator {
-    double increment = 0.0;     // table entries per frame
-    double phase = 0.0;         // within (-4096, 4096)
-    double frequency = 0.0;     // hertz
-    double gain = 0.0;          // mixer gain
-    double ramp = 0.0;          // increment change per frame in a glide block
-    double lastIncrement = 0.0; // at the end of the last block
-    float modScale = 0.0f;      // increment * 0.125, for the pitch modulation
-    double modStep = 0.0;       // the pitch modulation's depth times modScale, for a block
-    std::int32_t wave = 0;      // position 0..5
+    double increment = 0.0;                     // table entries per frame
+    double phase = 0.0;                         // within (-4096, 4096)
+    double gain = 0.0;                          // mixer gain
+    double ramp = 0.0;                          // increment change per frame in a glide step
+    double lastIncrement = 0.0;                 // at the end of the last control step
+    float modScale = 0.0f;                      // increment * 0.125, for the pitch modulation
+    double modStep = 0.0;                       // the pitch modulation's depth times modScale
+    std::int32_t wave = 0;                      // position 0..5
     const Wavetable* pitchTable = &sineTable(); // the table for its own pitch
     const Wavetable* table = &sineTable();      // the table it plays, at the end of a fade
-    const Wavetable* fadeFrom = &sineTable();   // the table a fading block starts from
+    const Wavetable* fadeFrom = &sineTable();   // the table a fading step starts from
 
     [[nodiscard]] std::int32_t index() const {
         return static_cast<std::int32_t>(phase) & (kWavetableLength - 1);
@@ -57,7 +56,7 @@ struct Oscillator {
 
     // Keeps the phase within (-4096, 4096), where the conversion to an index is exact and the
     // index is unchanged.
-    void advance(double step) {
+    [[gnu::always_inline]] void advance(double step) {
         phase += step;
         if (std::abs(phase) >= kWavetableLength) {
             wrap();
@@ -65,8 +64,16 @@ struct Oscillator {
     }
 
     // frames' advances at once, for an oscillator nobody hears: the same phase up to rounding.
+    // No frames leave the phase as it is, as the remainder would.
     void skip(std::int32_t frames) {
-        phase = std::fmod(phase + increment * frames, static_cast<double>(kWavetableLength));
+        if (frames == 0) {
+            return;
+        }
+        // fmod's exact remainder: dividing by a power of two and subtracting whole cycles loses
+        // nothing, and a voice moves its silent oscillator 3 at every grid point.
+        constexpr auto kCycle = static_cast<double>(kWavetableLength);
+        const double target = phase + increment * frames;
+        phase = target - kCycle * static_cast<double>(static_cast<std::int64_t>(target / kCycle));
     }
 
     // Loops, since at low sample rates an increment can exceed a whole cycle.
@@ -95,10 +102,30 @@ struct SoundSources {
     double osc3Value = 0.0;     // oscillator 3's last table value
     double modSignal = 0.0;     // the last frame's modulation signal
     double noisePeak = 1.0;     // the largest noise value, either sign
-    double fade = 1.0;          // how far a fading block has come from the old tables to the new
+    double fade = 1.0;          // how far a fading step has come from the old tables to the new
     double fadeStep = 0.0;      // per frame
 
-    // Once per block, so that a frame takes one product per oscillator; the same numbers as
+    [[nodiscard]] bool pitchModulated() const {
+        return pitchModDepth != 0.0 && (osc3ModAmount != 0.0 || noiseModAmount != 0.0);
+    }
+
+    // Takes back from the local copy a run of frames worked on what the frames move (phases,
+    // glide increments, noise position, the modulation's last values, the fade); copying the
+    // whole struct back would cost a run of small calls as much as many frames.
+    void keepMotion(const SoundSources& run) {
+        osc1.phase = run.osc1.phase;
+        osc2.phase = run.osc2.phase;
+        osc3.phase = run.osc3.phase;
+        osc1.increment = run.osc1.increment;
+        osc2.increment = run.osc2.increment;
+        osc3.increment = run.osc3.increment;
+        noise = run.noise;
+        osc3Value = run.osc3Value;
+        modSignal = run.modSignal;
+        fade = run.fade;
+    }
+
+    // Once per run of frames, so that a frame takes one product per oscillator; the same numbers as
     // depth * signal * scale, the depth being 0 or a power of two.
     void scalePitchModulation() {
         osc1.modStep = pitchModDepth * osc1.modScale;
@@ -235,10 +262,7 @@ void renderFrames(SoundSources& sources, Filter& filter, const BlockControls& co
         left[i] += static_cast<float>(a * c.outputLeft);
         right[i] += static_cast<float>(a * c.outputRight);
     }
-    if constexpr (P == FrameProcedure::twoOscillators) {
-        s.osc3.skip(end - begin);
-    }
-    sources = s;
+    sources.keepMotion(s);
     filter = f;
 }
 

@@ -23,7 +23,9 @@ inline constexpr bool kVectorProcessing = true;
     return reinterpret_cast<std::uintptr_t>(p) % 16 == 0;
 }
 
-// Glide blocks never come here. left and right: 16-byte aligned.
+// Glide blocks never come here. Groups need left and right 16-byte aligned; without that, and
+// for the frames after the last group, frames go one by one through the same arithmetic, so a
+// frame sounds the same wherever a block cuts the groups.
 template <class Lanes, FrameProcedure P, bool FilterEnvBuffered, bool AmpEnvBuffered>
 void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilter,
                           const BlockControls& controls, float* left, float* right,
@@ -74,7 +76,7 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
     };
     // The mixer's signal, each frame's modulation signal with it.
     alignas(16) double modulation[4];
-    const auto sourceFrame = [&](GroupInputs& in, std::int32_t j) {
+    const auto sourceFrame = [&](GroupInputs & in, std::int32_t j) __attribute__((always_inline)) {
         in.mix[j] = sources.next<P>();
         if constexpr (!isPlain(P)) {
             modulation[j] = sources.modSignal;
@@ -96,12 +98,14 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
     };
 
     alignas(16) double y[4];
-    const std::int32_t groups = frames / 4;
+    const bool aligned = isVectorAligned(left) && isVectorAligned(right);
+    const std::int32_t groups = aligned ? frames / 4 : 0;
     const std::int32_t i = groups * 4;
     // Without modulation or a filter envelope buffer the control holds for the whole block.
-    if constexpr (isPlain(P) && !FilterEnvBuffered) {
-        const FourPoleFilter::Control c =
-            filter.control(controls.controlValue<P, FilterEnvBuffered>(sources, 0));
+    constexpr bool kHeldControl = isPlain(P) && !FilterEnvBuffered;
+    FourPoleFilter::Control c{};
+    if constexpr (kHeldControl) {
+        c = filter.control(controls.controlValue<P, FilterEnvBuffered>(sources, 0));
         for (std::int32_t g = 0; g < groups; ++g) {
 #pragma GCC unroll 4
             for (std::int32_t j = 0; j < 4; ++j) {
@@ -140,13 +144,30 @@ void renderFourPoleGroups(SoundSources& voiceSources, FourPoleFilter& voiceFilte
         }
         output(y, i - 4);
     }
-    if constexpr (P == FrameProcedure::twoOscillators) {
-        sources.osc3.skip(i);
+    // The remaining frames, each as lane 0 of a group of its own.
+    for (std::int32_t k = i; k < frames; ++k) {
+        GroupInputs in;
+        in.mix[0] = sources.next<P>();
+        if constexpr (kHeldControl) {
+            y[0] = filter.processUnrounded(in.mix[0], c.a, c.b, c.fb);
+        } else {
+            Value u =
+                Lanes::add(cutoff, FilterEnvBuffered ? Lanes::splat(controls.filterEnv[k])
+                                                     : Lanes::splat(controls.filterEnvConstant));
+            if constexpr (!isPlain(P)) {
+                u = Lanes::add(u, Lanes::mul(Lanes::splat(static_cast<float>(sources.modSignal)),
+                                             modulationDepth));
+            }
+            groupControls(in, u);
+            y[0] = filter.processUnrounded(in.mix[0], in.a[0], in.b[0], in.fb[0]);
+        }
+        const float amp = AmpEnvBuffered ? controls.ampEnv[k] : controls.ampEnvConstant;
+        const float e = amp * static_cast<float>(y[0]);
+        left[k] = left[k] + e * static_cast<float>(controls.outputLeft);
+        right[k] = right[k] + e * static_cast<float>(controls.outputRight);
     }
-    voiceSources = sources;
+    voiceSources.keepMotion(sources);
     voiceFilter = filter;
-    renderFrames<P, FilterEnvBuffered, AmpEnvBuffered>(voiceSources, voiceFilter, controls, left,
-                                                       right, i, frames);
 }
 
 } // namespace Halvern

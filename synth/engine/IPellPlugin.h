@@ -15,8 +15,6 @@ public:
     virtual void noteProgramNamesChanged() noexcept = 0;
     // The host should read the channels' programs again.
     virtual void noteMidiProgramsChanged() noexcept = 0;
-    // A voice of channel 0..15 sounds in the block being rendered.
-    virtual void markChannelActive(std::int32_t channel) noexcept = 0;
 
 protected:
     ~IPellPlugin() = default;

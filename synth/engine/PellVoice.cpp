@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <utility>
 
 namespace Halvern {
 namespace {
@@ -20,6 +20,11 @@ constexpr double kHighestPitch = 12.0;
 constexpr double kQuickReleaseSetting = 0.15;
 // A moving pitch takes a richer table once it is this much below where that table fits.
 constexpr double kRicherTableMargin = 15.0 / 16.0;
+// A change of tables fades over this many grid steps, whatever lengths the host's calls have.
+// Under pitch modulation the tables are chosen as seldom, each choice covering its fade and the
+// one after it, so no grid point between two choices depends on oscillator 3's phase.
+constexpr std::int32_t kFadeSteps = 8;
+constexpr std::int32_t kFadeFrames = kFadeSteps * PellVoices::kControlGrid;
 
 // Oscillator 2 and 3 detune within the middle tenth of the knob, much finer than elsewhere.
 constexpr std::array<double, 21> kFineTuning{-0.1,   -0.08,   -0.04, -0.02, -0.01, -0.005, -0.002,
@@ -41,8 +46,7 @@ double fineTuned(double d) {
 }
 
 void tune(Oscillator& oscillator, double pitch, double pitchFactor) {
-    oscillator.frequency = pitchHertz(pitch);
-    oscillator.increment = pitchFactor * oscillator.frequency;
+    oscillator.increment = pitchFactor * pitchHertz(pitch);
     oscillator.modScale = static_cast<float>(oscillator.increment * 0.125);
 }
 
@@ -89,6 +93,12 @@ void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
     rendered = false;
     stealStarted = false;
     gliding = false;
+    glidingStep = false;
+    fadingStep = false;
+    choiceStepsLeft = 0;
+    stepLeft = 0;
+    osc3Lag = 0;
+    sources.modSignal = 0.0;
     fourPole = record.hasSwitch(ProgramSwitch::twoOrFourPole);
     pitch = noteKey / 12.0;
     glideRate = 0.0;
@@ -119,7 +129,9 @@ void PellVoice::startNote(std::int32_t noteKey, double noteVelocity) {
 }
 
 bool PellVoice::releaseNote(double) {
-    if (!stealStarted) {
+    // A note whose sound has ended waits silent for the next grid point; a release now would
+    // start it again.
+    if (!stealStarted && ampEnvProcessor.stage() != EnvelopeStage::Idle) {
         filterEnvProcessor.startRelease(false);
         ampEnvProcessor.startRelease(false);
     }
@@ -142,6 +154,10 @@ bool PellVoice::beginSteal() {
     return true;
 }
 
+bool PellVoice::mayEnd() const {
+    return stealStarted || ampEnvProcessor.mayFallSilent();
+}
+
 void PellVoice::stopVoice() {
     if (monoLink != nullptr) {
         engine.leaveMonoList(channel, monoLink);
@@ -161,10 +177,19 @@ void PellVoice::setVoicePan(double x) {
 
 void PellVoice::setVoiceBend(double) {
     pitchUpdate();
+    chooseTablesSoon();
 }
 
 void PellVoice::setVoiceModulation(double) {
     modulationUpdate();
+    chooseTablesSoon();
+}
+
+void PellVoice::chooseTablesSoon() {
+    // A fade holds its tables to its end.
+    if (!fadingStep) {
+        choiceStepsLeft = 0;
+    }
 }
 
 void PellVoice::pitchUpdate() {
@@ -276,6 +301,7 @@ void PellVoice::fullUpdate(bool reset) {
         filter.fourPole().clear();
     }
     modulationUpdate();
+    chooseTablesSoon();
 }
 
 void PellVoice::outputCoefficients() {
@@ -284,7 +310,7 @@ void PellVoice::outputCoefficients() {
     outputRight = -gainRight * filter.compensation();
 }
 
-void PellVoice::glideBlock(std::int32_t frames) {
+void PellVoice::glideStep(std::int32_t frames) {
     const double increment1 = sources.osc1.increment;
     const double increment2 = sources.osc2.increment;
     const double increment3 = sources.osc3.increment;
@@ -293,7 +319,7 @@ void PellVoice::glideBlock(std::int32_t frames) {
         pitch = glideTarget;
         gliding = false;
     }
-    // Increments and tables for the block's end; the frames slide linearly toward them.
+    // Increments and tables for the step's end; the frames slide linearly toward them.
     pitchUpdate();
     sources.osc1.ramp = (sources.osc1.increment - increment1) / frames;
     sources.osc2.ramp = (sources.osc2.increment - increment2) / frames;
@@ -303,7 +329,8 @@ void PellVoice::glideBlock(std::int32_t frames) {
     sources.osc3.increment = increment3;
 }
 
-bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
+bool PellVoice::chooseTables(SoundSources& s, std::int32_t frames, bool glideRamps,
+                             bool snap) const {
     // A block's tables must not alias in it, nor in the next block, which can only fade away
     // from them: each oscillator gets the table for the highest pitch it reaches in this block
     // and, moving on as it has since the last block (a glide, a bend), in the next one.
@@ -316,8 +343,7 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
         const double next = previous > 0.0 && end > previous ? end * (end / previous) : end;
         return std::max(start, next);
     };
-    const bool pitchModulated = sources.pitchModDepth != 0.0 &&
-                                (sources.osc3ModAmount != 0.0 || sources.noiseModAmount != 0.0);
+    const bool pitchModulated = s.pitchModulated();
     const OscillatorTables& tables = engine.oscillatorTables();
     bool changed = false;
     const auto choose = [&](Oscillator& o, double highest, double reach) {
@@ -331,12 +357,12 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
             const Wavetable& current = *o.table;
             const bool sameSet = current.set == o.pitchTable->set;
             if (snap || !sameSet || current.topHarmonic > harmonics) {
-                next = &tables.selectWavetable(o.wave, harmonics, &o == &sources.osc3);
+                next = &tables.selectWavetable(o.wave, harmonics, &o == &s.osc3);
             } else if (harmonics * kRicherTableMargin < current.richerTop) {
                 next = &current;
             } else {
-                next = &tables.selectWavetable(o.wave, harmonics * kRicherTableMargin,
-                                               &o == &sources.osc3);
+                next =
+                    &tables.selectWavetable(o.wave, harmonics * kRicherTableMargin, &o == &s.osc3);
             }
         }
         o.fadeFrom = snap ? next : o.table;
@@ -344,40 +370,123 @@ bool PellVoice::chooseTables(std::int32_t frames, bool glideRamps, bool snap) {
         changed = changed || o.fadeFrom != next;
     };
     // Oscillator 3 first: the modulation reads its tables.
-    const double highest3 = highestIncrement(sources.osc3);
-    choose(sources.osc3, highest3, 1.0);
-    const double reach = pitchModulated ? sources.pitchModulationReach(highest3 * 2 * frames) : 1.0;
-    choose(sources.osc1, highestIncrement(sources.osc1), reach);
-    choose(sources.osc2, highestIncrement(sources.osc2), reach);
+    const double highest3 = highestIncrement(s.osc3);
+    choose(s.osc3, highest3, 1.0);
+    const double reach = pitchModulated ? s.pitchModulationReach(highest3 * 2 * frames) : 1.0;
+    choose(s.osc1, highestIncrement(s.osc1), reach);
+    choose(s.osc2, highestIncrement(s.osc2), reach);
     return changed;
 }
 
-std::int32_t PellVoice::blockLimit() const {
-    std::int32_t limit = std::numeric_limits<std::int32_t>::max();
-    for (const ADSRProcessor* processor : {&filterEnvProcessor, &ampEnvProcessor}) {
-        const ADSR* envelope = processor->envelope();
-        if (envelope != nullptr && envelope->buffer() != nullptr) {
-            limit = std::min(limit, envelope->blockSize());
-        }
+void PellVoice::beginStep(std::int32_t frames) {
+    const bool firstStep = !rendered; // starts on its tables; later changes fade
+    rendered = true;
+    sources.osc3.skip(std::exchange(osc3Lag, 0));
+    glidingStep = gliding;
+    if (gliding) {
+        glideStep(frames);
     }
-    return limit;
-}
-
-void PellVoice::render(float**, float** outputs, std::int32_t frames, std::int32_t) {
-    renderBlock<NativeLanes>(outputs, frames);
-}
-
-template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t frames) {
-    frames = std::min(frames, blockLimit());
-    if (frames <= 0) {
+    stepLeft = frames;
+    if (choiceStepsLeft > 0) {
+        --choiceStepsLeft;
         return;
     }
+    if (!firstStep && !glidingStep && tablesSettled()) {
+        return;
+    }
+    // The tables must hold for the whole fade and the one after it.
+    fadingStep = chooseTables(sources, kFadeFrames, glidingStep, firstStep);
+    if (fadingStep) {
+        choiceStepsLeft = kFadeSteps - 1;
+        // The fade's last frame plays the new tables alone.
+        sources.fadeStep = 1.0 / kFadeFrames;
+        sources.fade = sources.fadeStep;
+    } else if (sources.pitchModulated()) {
+        choiceStepsLeft = kFadeSteps - 1;
+    }
+}
+
+void PellVoice::render(float**, float** outputs, std::int32_t frames, std::int32_t offset) {
+    renderBlock<NativeLanes>(outputs, frames, offset);
+}
+
+template <class Lanes>
+void PellVoice::renderBlock(float** outputs, std::int32_t frames, std::int32_t offset) {
     float* left = outputs != nullptr ? outputs[2 * outputPair] : nullptr;
     float* right = outputs != nullptr ? outputs[2 * outputPair + 1] : nullptr;
-    engine.plugin().markChannelActive(channel);
-    const bool firstBlock = !rendered; // starts on its tables; later changes fade
-    rendered = true;
+    for (std::int32_t done = 0; done < frames && state != VoiceState::finished;) {
+        if (stepLeft == 0) {
+            beginStep(engine.framesToGridPoint(offset + done));
+        }
+        const std::int32_t run = quietRun(frames - done);
+        engine.markChannelActive(channel);
+        renderRun<Lanes>(left != nullptr ? left + done : nullptr,
+                         right != nullptr ? right + done : nullptr, run);
+        passGridPoints(run);
+        done += run;
+        // A note ends on a grid point, however the host cuts its calls.
+        if (stepLeft == 0 && ampEnvProcessor.stage() == EnvelopeStage::Idle) {
+            state = VoiceState::finished;
+            stolen = false;
+        }
+    }
+}
 
+bool PellVoice::tablesSettled() const {
+    const auto steady = [](const Oscillator& o) {
+        return o.lastIncrement == std::abs(o.increment) && o.table == o.pitchTable;
+    };
+    return !fadingStep && !sources.pitchModulated() && steady(sources.osc1) &&
+           steady(sources.osc2) && steady(sources.osc3);
+}
+
+// quietRun and passGridPoints are inlined: a live host's small calls pay for each call here.
+[[gnu::always_inline]] inline std::int32_t PellVoice::quietRun(std::int32_t frames) const {
+    // Steps that glide move their pitch at every grid point; a note that has fallen silent ends
+    // at the next one.
+    if (gliding || glidingStep || ampEnvProcessor.stage() == EnvelopeStage::Idle) {
+        return std::min(frames, stepLeft);
+    }
+    // Until the next choice the grid points change nothing, nor do choices that keep the tables.
+    std::int32_t quietPoints =
+        choiceStepsLeft == 0 && tablesSettled() ? PellVoices::kLongestRun : choiceStepsLeft;
+    // Each envelope changes its stage at the end of the step that reaches the change.
+    const std::int32_t reach =
+        std::min(filterEnvProcessor.framesToStageChange(), ampEnvProcessor.framesToStageChange());
+    constexpr std::int32_t kGrid = PellVoices::kControlGrid;
+    std::int32_t run = std::min(frames, stepLeft);
+    for (; quietPoints > 0 && run < reach && run < frames && run + kGrid <= PellVoices::kLongestRun;
+         --quietPoints) {
+        run = std::min(run + kGrid, frames);
+    }
+    return run;
+}
+
+[[gnu::always_inline]] inline void PellVoice::passGridPoints(std::int32_t frames) {
+    // Oscillator 3's silent phase moves at each grid point by the frames of the step before it.
+    const bool lagging = silentOsc3;
+    while (frames >= stepLeft && frames > 0) {
+        frames -= stepLeft;
+        if (lagging) {
+            osc3Lag += stepLeft;
+        }
+        stepLeft = 0;
+        if (frames == 0) {
+            return;
+        }
+        // A quiet grid point within the run: beginStep would only move oscillator 3 and count
+        // the steps to the next choice of tables.
+        sources.osc3.skip(std::exchange(osc3Lag, 0));
+        choiceStepsLeft = std::max(choiceStepsLeft - 1, 0);
+        stepLeft = PellVoices::kControlGrid;
+    }
+    if (lagging) {
+        osc3Lag += frames;
+    }
+    stepLeft -= frames;
+}
+
+template <class Lanes> void PellVoice::renderRun(float* left, float* right, std::int32_t frames) {
     BlockControls controls;
     const bool filterEnvBuffered =
         filterEnvProcessor.process(controls.filterEnv, controls.filterEnvConstant, frames);
@@ -389,21 +498,19 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
     controls.outputRight = outputRight;
 
     FrameProcedure procedure = FrameProcedure::modulated;
-    if (gliding) {
-        glideBlock(frames);
+    if (glidingStep) {
         procedure = FrameProcedure::glide;
+    } else if (fadingStep) {
+        procedure = FrameProcedure::crossfade;
     } else if (sources.osc3ModAmount == 0.0 && sources.noiseModAmount == 0.0 &&
                sources.noiseGain == 0.0) {
         procedure =
             sources.osc3.gain == 0.0 ? FrameProcedure::twoOscillators : FrameProcedure::plain;
     }
-    if (chooseTables(frames, procedure == FrameProcedure::glide, firstBlock) &&
-        procedure != FrameProcedure::glide) {
-        procedure = FrameProcedure::crossfade;
+    silentOsc3 = procedure == FrameProcedure::twoOscillators;
+    if (!silentOsc3) {
+        sources.osc3.skip(std::exchange(osc3Lag, 0));
     }
-    // The last frame plays the new tables alone.
-    sources.fadeStep = 1.0 / frames;
-    sources.fade = sources.fadeStep;
     sources.scalePitchModulation();
 
     // A host may leave outputs unconnected. With one of the pair missing the loops write the
@@ -415,38 +522,34 @@ template <class Lanes> void PellVoice::renderBlock(float** outputs, std::int32_t
         right = left;
         controls.outputRight = 0.0;
     }
-    if (left != nullptr) {
-        const bool grouped = fourPole && kVectorProcessing && procedure != FrameProcedure::glide &&
-                             isVectorAligned(left) && isVectorAligned(right);
-        sources.modSignal = 0.0; // so the first frame of every block carries no pitch modulation
-        withBlockVariant(procedure, filterEnvBuffered, ampEnvBuffered, [&](auto p, auto f, auto a) {
-            constexpr FrameProcedure P = decltype(p)::value;
-            constexpr bool F = decltype(f)::value;
-            constexpr bool A = decltype(a)::value;
-            if (!fourPole) {
-                renderFrames<P, F, A>(sources, filter.twoPole(), controls, left, right, 0, frames);
+    if (left == nullptr) {
+        return;
+    }
+    const bool grouped = fourPole && kVectorProcessing && procedure != FrameProcedure::glide;
+    withBlockVariant(procedure, filterEnvBuffered, ampEnvBuffered, [&](auto p, auto f, auto a) {
+        constexpr FrameProcedure P = decltype(p)::value;
+        constexpr bool F = decltype(f)::value;
+        constexpr bool A = decltype(a)::value;
+        if (!fourPole) {
+            renderFrames<P, F, A>(sources, filter.twoPole(), controls, left, right, 0, frames);
+            return;
+        }
+        if constexpr (P != FrameProcedure::glide) {
+            if (grouped) {
+                renderFourPoleGroups<Lanes, P, F, A>(sources, filter.fourPole(), controls, left,
+                                                     right, frames);
                 return;
             }
-            if constexpr (P != FrameProcedure::glide) {
-                if (grouped) {
-                    renderFourPoleGroups<Lanes, P, F, A>(sources, filter.fourPole(), controls, left,
-                                                         right, frames);
-                    return;
-                }
-            }
-            renderFrames<P, F, A>(sources, filter.fourPole(), controls, left, right, 0, frames);
-        });
-    }
-
-    if (ampEnvProcessor.stage() == EnvelopeStage::Idle) {
-        state = VoiceState::finished;
-        stolen = false;
-    }
+        }
+        renderFrames<P, F, A>(sources, filter.fourPole(), controls, left, right, 0, frames);
+    });
 }
 
-template void PellVoice::renderBlock<PlainLanes>(float** outputs, std::int32_t frames);
+template void PellVoice::renderBlock<PlainLanes>(float** outputs, std::int32_t frames,
+                                                 std::int32_t offset);
 #ifdef __SSE2__
-template void PellVoice::renderBlock<SseLanes>(float** outputs, std::int32_t frames);
+template void PellVoice::renderBlock<SseLanes>(float** outputs, std::int32_t frames,
+                                               std::int32_t offset);
 #endif
 
 } // namespace Halvern

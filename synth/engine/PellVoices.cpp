@@ -58,26 +58,19 @@ PellVoices::PellVoices(IPellPlugin& plugin, const EffectRecord& record, ChannelE
 
 PellVoices::~PellVoices() = default;
 
-void PellVoices::applySampleRate(float rate, std::int32_t blockSize) {
+void PellVoices::applySampleRate(float rate) {
     if (rate > 0.0f) {
         sampleRate_ = rate;
         pitchFactor_ = 4096.0f / rate; // single precision, as the voices' tuning expects
         cutoffFactor_ = std::numbers::pi / 2.0 / rate;
     }
-    std::int32_t part = blockSize;
     for (std::int32_t c = 0; c < kMidiChannels; ++c) {
         for (PellADSR* envelope : {&envelopes_.filter[c], &envelopes_.amp[c]}) {
             if (rate > 0.0f) {
                 envelope->setSampleRate(rate);
             }
-            if (blockSize > 0) {
-                envelope->setBlockSize(blockSize);
-            }
-            part = std::min(part, envelope->blockSize());
+            envelope->setBlockSize(kLongestRun);
         }
-    }
-    if (blockSize > 0) {
-        renderPart_.store(part, std::memory_order_relaxed);
     }
 }
 
@@ -185,20 +178,41 @@ void PellVoices::controlChange(std::int32_t channel, std::int32_t number, std::i
 }
 
 void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
-    const std::int32_t part = renderPart_.load(std::memory_order_relaxed);
-    if (part <= 0 || frames <= part) {
-        Voicer::renderVoicesReplacing(inputs, outputs, frames);
+    activeChannels_.store(0, std::memory_order_relaxed);
+    KytPlugin::clearChannels(outputs, record_.outputCount, frames);
+    if (activeVoiceCount() != 0 && voicerAtGridPoints()) {
+        renderInGridParts(inputs, outputs, frames);
         return;
     }
-    // The voices read their envelopes' buffers for as many frames as they render.
+    renderVoices(inputs, outputs, frames);
+    gridPhase_ = (gridPhase_ + frames) % kControlGrid;
+}
+
+void PellVoices::renderInGridParts(float** inputs, float** outputs, std::int32_t frames) {
     const EffectRecord& record = record_;
-    KytPlugin::clearChannels(outputs, record.outputCount, frames);
     ShiftedBuffers in;
     ShiftedBuffers out;
-    for (std::int32_t done = 0; done < frames; done += part) {
+    for (std::int32_t done = 0; done < frames;) {
+        const std::int32_t part = activeVoiceCount() != 0 && voicerAtGridPoints()
+                                      ? std::min(framesToGridPoint(0), frames - done)
+                                      : frames - done;
         renderVoices(in.shift(inputs, record.inputCount, done),
-                     out.shift(outputs, record.outputCount, done), std::min(part, frames - done));
+                     out.shift(outputs, record.outputCount, done), part);
+        gridPhase_ = (gridPhase_ + part) % kControlGrid;
+        done += part;
     }
+}
+
+bool PellVoices::voicerAtGridPoints() const {
+    if (activeVoiceCount() > voiceLimit()) {
+        return true;
+    }
+    for (const Voice& voice : activeVoices()) {
+        if (static_cast<const ProgramVoice&>(voice).mayEnd()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int32_t PellVoices::swapGlideKey(std::int32_t channel, std::int32_t key) {

@@ -34,6 +34,13 @@ public:
     static constexpr std::int32_t kOutputPairs = BankFormat::kLastOutputPair + 1;
     static constexpr std::int32_t kOutputCount = 2 * kOutputPairs;
     static constexpr std::int32_t kMaxVoiceLimit = BankFormat::kMaxVoiceLimit;
+    // Frames of the control grid: the voices choose tables, start cross-fades, move glides and
+    // end notes on its points, counted from activation, so the sound is the same whatever
+    // lengths the host's calls have.
+    static constexpr std::int32_t kControlGrid = 32;
+    // The longest run a voice renders at once where its grid points change nothing; also the
+    // envelopes' block.
+    static constexpr std::int32_t kLongestRun = 16 * kControlGrid;
 
     // Makes voice index 0..kVoiceCount - 1 of engine.
     using VoiceFactory = std::unique_ptr<ProgramVoice> (*)(PellVoices& engine, std::int32_t index);
@@ -54,9 +61,15 @@ public:
     void setEditorParameter(std::int32_t id, float value);
     [[nodiscard]] float editorParameter(std::int32_t id) const;
 
-    // rate in hertz; blockSize in frames, the longest block the host will render. Allocates
-    // envelope buffers, so it never runs on the audio thread. Non-positive values are ignored.
-    void applySampleRate(float rate, std::int32_t blockSize);
+    // rate in hertz; a non-positive one is ignored. Allocates envelope buffers the first time,
+    // so it never runs on the audio thread.
+    void applySampleRate(float rate);
+    // The control grid counts from the next frame on.
+    void restartGrid() noexcept { gridPhase_ = 0; }
+    // Frames from offset frames into the part being rendered to the next grid point, 1..32.
+    [[nodiscard]] std::int32_t framesToGridPoint(std::int32_t offset) const noexcept {
+        return kControlGrid - (gridPhase_ + offset) % kControlGrid;
+    }
     // The rate last applied, in hertz; 44100 until then.
     [[nodiscard]] float sampleRate() const noexcept { return sampleRate_; }
     // Re-applies the current channel's program to the channel (envelopes, releases, mono mode,
@@ -87,7 +100,9 @@ public:
     void programChange(std::int32_t channel, std::int32_t program) override;
     void controlChange(std::int32_t channel, std::int32_t number, std::int32_t value,
                        std::int32_t delta) override;
-    // Clears the 8 outputs, then renders in parts no longer than the envelopes' blocks.
+    // Clears the 8 outputs, then renders; each voice keeps to the control grid on its own.
+    // The voicer frees finished voices and steals above the limit where a part starts, so while
+    // a note may end or be stolen the parts start at the grid's points.
     void renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) override;
 
     // For the voices. The key last started with glide on the channel is replaced by key; answers
@@ -119,6 +134,17 @@ public:
     }
     [[nodiscard]] const OscillatorTables& oscillatorTables() const noexcept { return tables_; }
     [[nodiscard]] IPellPlugin& plugin() noexcept { return plugin_; }
+    // A voice of channel 0..15 sounds in the block being rendered. Audio thread only.
+    void markChannelActive(std::int32_t channel) noexcept {
+        const std::uint32_t bit = 1u << (static_cast<std::uint32_t>(channel) & 15u);
+        activeChannels_.store(activeChannels_.load(std::memory_order_relaxed) | bit,
+                              std::memory_order_relaxed);
+    }
+    // Whether one did in the last render call; any thread.
+    [[nodiscard]] bool channelActive(std::int32_t channel) const noexcept {
+        return channel >= 0 && channel < kMidiChannels &&
+               (activeChannels_.load(std::memory_order_relaxed) & (1u << channel)) != 0;
+    }
 
     [[nodiscard]] std::int32_t currentChannel() const noexcept { return currentChannel_; }
     [[nodiscard]] const MonoVoiceList& monoList(std::int32_t channel) const noexcept {
@@ -156,8 +182,13 @@ private:
     std::array<std::int32_t, kMidiChannels> glideKey_{};
     std::array<MonoVoiceList, kMidiChannels> monoLists_{};
     std::int32_t currentChannel_ = 0;
-    // Longest part renderVoicesReplacing hands to the voices; 0 while the envelopes have no block.
-    std::atomic<std::int32_t> renderPart_{0};
+    // While a note may end or be stolen: the voicer's passes start at the grid's points.
+    [[nodiscard]] bool voicerAtGridPoints() const;
+    void renderInGridParts(float** inputs, float** outputs, std::int32_t frames);
+    // Frames since the last grid point at the start of the part being rendered.
+    std::int32_t gridPhase_ = 0;
+    // Bit c: channel c sounded in the last render call.
+    std::atomic<std::uint32_t> activeChannels_{0};
 };
 
 } // namespace Halvern

@@ -24,6 +24,8 @@ public:
     virtual void modulationUpdate() = 0;
     // Every coefficient; reset (note start only) also clears the filter memory.
     virtual void fullUpdate(bool reset) = 0;
+    // Whether the note may end, or be stolen, at one of the control grid's next points.
+    [[nodiscard]] virtual bool mayEnd() const { return true; }
 
     PellVoices& engine;
     // The record the channel played when the note started; null before the first note. A

@@ -37,8 +37,8 @@ Pell::Pell(HostCallback hostCallback, PellVoices::VoiceFactory makeVoice) noexce
         engine.reset();
         return;
     }
-    // A host that never sends its rate and block size still hears the voices.
-    engine->applySampleRate(currentSampleRate(), currentBlockSize());
+    // A host that never sends its rate still hears the voices.
+    engine->applySampleRate(currentSampleRate());
     deactivateAudio();
     loadFactoryBank();
 }
@@ -57,6 +57,7 @@ void Pell::activateAudio() noexcept {
     if (engine) {
         VoiceGuard::Holder hold(engine->voiceGuard());
         engine->resetChannelMemories();
+        engine->restartGrid();
     }
 }
 
@@ -64,22 +65,11 @@ void Pell::changeSampleRate(float rate) noexcept {
     AudioEffectX::changeSampleRate(rate);
     if (engine) {
         VoiceGuard::Holder hold(engine->voiceGuard());
-        engine->applySampleRate(currentSampleRate(), currentBlockSize());
-    }
-}
-
-void Pell::changeMaxBlockSize(std::int32_t frames) noexcept {
-    AudioEffectX::changeMaxBlockSize(frames);
-    if (engine) {
-        VoiceGuard::Holder hold(engine->voiceGuard());
-        engine->applySampleRate(currentSampleRate(), currentBlockSize());
+        engine->applySampleRate(currentSampleRate());
     }
 }
 
 void Pell::renderReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept {
-    for (std::atomic<std::int32_t>& flag : activity) {
-        flag.store(0, std::memory_order_relaxed);
-    }
     if (engine) {
         engine->renderVoicesReplacing(inputs, outputs, frames);
     } else {
@@ -94,15 +84,8 @@ std::int32_t Pell::consumeEvents(EventList* events) noexcept {
     return 1;
 }
 
-void Pell::markChannelActive(std::int32_t channel) noexcept {
-    if (channel >= 0 && channel < kMidiChannels) {
-        activity[channel].store(1, std::memory_order_relaxed);
-    }
-}
-
 bool Pell::channelActive(std::int32_t channel) const noexcept {
-    return channel >= 0 && channel < kMidiChannels &&
-           activity[channel].load(std::memory_order_relaxed) != 0;
+    return engine && engine->channelActive(channel);
 }
 
 void Pell::selectProgram(std::int32_t program) noexcept {

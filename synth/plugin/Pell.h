@@ -41,7 +41,6 @@ public:
     // Empties the glide memories and mono lists.
     void activateAudio() noexcept override;
     void changeSampleRate(float rate) noexcept override;
-    void changeMaxBlockSize(std::int32_t frames) noexcept override;
     void renderReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept override;
     std::int32_t consumeEvents(EventList* events) noexcept override;
 
@@ -113,7 +112,7 @@ public:
     }
 
     // Whether a voice of channel 0..15 sounded in the last rendered block.
-    void markChannelActive(std::int32_t channel) noexcept final;
+    // A voice of channel 0..15 sounded in the last render call.
     [[nodiscard]] bool channelActive(std::int32_t channel) const noexcept;
 
 private:
@@ -127,7 +126,6 @@ private:
     std::atomic<bool> paramsChanged{false};
     std::atomic<bool> programNamesChanged{true};
     std::atomic<bool> midiProgramsChangedFlag{false};
-    std::array<std::atomic<std::int32_t>, kMidiChannels> activity{};
     // User-interface thread only.
     std::array<std::int32_t, kMidiChannels> lastReportedMidiProgram;
     // Made by the first export, never on the audio thread.

@@ -249,15 +249,20 @@ TEST(EnvelopeRender, ReleaseEndsOnZeroAndStaysThere) {
     }
 }
 
-TEST(EnvelopeStages, SustainZeroEndsTheNoteAtTheFirstSustainBlock) {
-    Channel channel(44100, 64);
-    channel.envelope.setLevel(2.0f);
-    channel.envelope.setSustain(0.0f);
-    channel.processor.trigger();
-    renderStage(channel.processor, 64);
-    ASSERT_EQ(channel.processor.stage(), EnvelopeStage::Sustain);
-    EXPECT_EQ(renderBlock(channel.processor, 64), std::vector<float>(64, 0.0f));
-    EXPECT_EQ(channel.processor.stage(), EnvelopeStage::Idle);
+// The note ends in the block where the decay reaches a silent sustain, however the blocks fall.
+TEST(EnvelopeStages, SustainZeroEndsTheNoteWhereTheDecayEnds) {
+    for (const std::int32_t block : {7, 64}) {
+        Channel channel(44100, 64);
+        channel.envelope.setLevel(2.0f);
+        channel.envelope.setSustain(0.0f);
+        channel.processor.trigger();
+        const std::vector<float> sounded = renderStage(channel.processor, block);
+        EXPECT_EQ(channel.processor.stage(), EnvelopeStage::Idle);
+        const auto end = static_cast<std::size_t>(channel.envelope.attackDecayFrames());
+        ASSERT_GE(sounded.size(), end);
+        EXPECT_LT(sounded.size() - end, static_cast<std::size_t>(block)) << block;
+        EXPECT_EQ(renderBlock(channel.processor, 64), std::vector<float>(64, 0.0f));
+    }
 }
 
 TEST(EnvelopeStages, SustainChangeIsHeardAtOnceButReleaseStartsFromTheDecayEnd) {

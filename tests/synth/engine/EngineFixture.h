@@ -40,7 +40,7 @@ public:
         }
     }
     void render(float**, float** outputs, std::int32_t frames, std::int32_t) override {
-        engine.plugin().markChannelActive(channel);
+        engine.markChannelActive(channel);
         longestRender = std::max(longestRender, frames);
         for (std::int32_t i = 0; i < frames; ++i) {
             outputs[2 * outputPair][i] += kLeftLevel;

@@ -33,17 +33,30 @@ Sound openSound(float wave, double rate) {
     return s;
 }
 
-// One spectrum per block, from the window in its middle: the pitch modulation starts afresh at
-// every block's first frame, which no window includes. Answers the power mean of the non-harmonic
-// level (dB re the fundamental) over the windows whose fundamental is at least lowest hertz.
+// Rising zero crossings in x[begin, begin + length).
+std::int32_t risingCrossings(const std::vector<float>& x, std::size_t begin, std::size_t length) {
+    std::int32_t n = 0;
+    for (std::size_t i = begin + 1; i < begin + length; ++i) {
+        n += x[i - 1] < 0.0f && x[i] >= 0.0f ? 1 : 0;
+    }
+    return n;
+}
+
+// One spectrum per block, from the window in its middle. Answers the power mean of the
+// non-harmonic level (dB re the fundamental) over the windows whose fundamental is at least
+// lowest hertz. A window where the pitch nearly stops has no fundamental to speak of (the peak
+// finder takes a ripple of the wave for one), so a window must also hold about as many cycles
+// as lowest hertz makes.
 double nonHarmonicLevel(const std::vector<float>& x, double rate, std::size_t block, double lowest,
                         const StretchOptions& options) {
     const std::size_t window = block / 2;
+    const double leastCycles = 0.9 * lowest * static_cast<double>(window) / rate;
     double sum = 0.0;
     int windows = 0;
     for (std::size_t at = block / 4; at + window <= x.size(); at += block) {
         const StretchSpectrum s = analyseStretch(x, at, window, rate, options);
-        if (s.fundamentalPower > 0.0 && s.fundamental >= lowest) {
+        if (s.fundamentalPower > 0.0 && s.fundamental >= lowest &&
+            risingCrossings(x, at, window) >= leastCycles) {
             sum += s.nonHarmonicPower / s.fundamentalPower;
             ++windows;
         }
@@ -63,7 +76,7 @@ double steadyLevel(float wave, std::int32_t key) {
 
 enum class Sweep {
     vibrato, // the wheel fully up: oscillator 3 at 0.3 Hz takes the pitch from 0 to 2 times
-    bend,    // an octave up in 2 s, one step per block
+    bend,    // an octave up in 2 s, one step per analysis block
     glide,   // from an octave below in 2 s
 };
 
@@ -71,11 +84,13 @@ struct SweepCase {
     Sweep sweep;
     float wave;
     std::int32_t key;
+    std::int32_t hostBlock; // frames of the host's render calls at 44.1 kHz
 };
 
 void PrintTo(const SweepCase& c, std::ostream* os) {
     const char* sweeps[] = {"vibrato", "bend", "glide"};
-    *os << sweeps[static_cast<int>(c.sweep)] << (c.wave == kSaw ? " saw " : " square ") << c.key;
+    *os << sweeps[static_cast<int>(c.sweep)] << (c.wave == kSaw ? " saw " : " square ") << c.key
+        << " in calls of " << c.hostBlock;
 }
 
 // The key of the highest pitch the sweep reaches.
@@ -83,10 +98,11 @@ std::int32_t topKey(const SweepCase& c) {
     return c.sweep == Sweep::glide ? c.key : c.key + 12;
 }
 
-// Blocks of 46 ms at any rate; above 44.1 kHz only what lies below 22.05 kHz counts.
+// Analysis blocks of 46 ms at any rate, whatever the host's calls; above 44.1 kHz only what lies
+// below 22.05 kHz counts.
 double sweepLevel(const SweepCase& c, double rate) {
     const auto block = static_cast<std::int32_t>(2048 * rate / kRate);
-    TarskHost host(static_cast<float>(rate), block);
+    TarskHost host(static_cast<float>(rate), static_cast<std::int32_t>(c.hostBlock * rate / kRate));
     Sound s = openSound(c.wave, rate);
     switch (c.sweep) {
     case Sweep::vibrato:
@@ -147,7 +163,10 @@ std::vector<SweepCase> sweepCases() {
     for (const Sweep sweep : {Sweep::vibrato, Sweep::bend, Sweep::glide}) {
         for (const float wave : {kSaw, kSquare}) {
             for (const std::int32_t key : {84, 96, 108}) {
-                cases.push_back({sweep, wave, key});
+                // The small calls of a live host and the large ones of an offline render.
+                for (const std::int32_t hostBlock : {64, 4096}) {
+                    cases.push_back({sweep, wave, key, hostBlock});
+                }
             }
         }
     }
@@ -159,10 +178,11 @@ INSTANTIATE_TEST_SUITE_P(SawAndSquare, PitchSweep, ::testing::ValuesIn(sweepCase
 struct CrossingCase {
     float wave;
     std::int32_t harmonics; // that fit where the note crosses
+    std::int32_t hostBlock; // frames of the host's render calls
 };
 
 void PrintTo(const CrossingCase& c, std::ostream* os) {
-    *os << (c.wave == kSaw ? "saw " : "square ") << c.harmonics;
+    *os << (c.wave == kSaw ? "saw " : "square ") << c.harmonics << " in calls of " << c.hostBlock;
 }
 
 class TableCrossing : public ::testing::TestWithParam<CrossingCase> {};
@@ -170,12 +190,13 @@ class TableCrossing : public ::testing::TestWithParam<CrossingCase> {};
 // A bend of four steps across the pitch where the given number of harmonics fits exactly: there
 // the period is twice as many frames, and a frame's difference from the one a period before is
 // what a step leaves. The pitch is a little off that period on either side, which shows
-// everywhere as a floor of its own.
+// everywhere as a floor of its own. The change of tables fades out within the frames after the
+// bend, whatever lengths the host's calls have.
 TEST_P(TableCrossing, BendAcrossTheBoundaryMakesNoStep) {
     const CrossingCase& c = GetParam();
-    constexpr std::int32_t kBlock = 256;
+    constexpr std::size_t kCrossingFrames = 512;
     constexpr std::int32_t kBendSteps = 4;
-    TarskHost host(kRate, kBlock);
+    TarskHost host(kRate, c.hostBlock);
     Sound s = openSound(c.wave, kRate);
     const double crossing = std::log2(kRate / (2.0 * c.harmonics) / keyHertz(0));
     const double start = crossing - kBendSteps * (2.0 / 12.0) / 8192.0 / 2.0;
@@ -194,18 +215,26 @@ TEST_P(TableCrossing, BendAcrossTheBoundaryMakesNoStep) {
     float elsewhere = 0.0f;
     for (std::size_t i = 2048; i < y.size(); ++i) {
         const float difference = std::abs(y[i] - y[i - period]);
-        float& largest = i >= bend && i < bend + 2 * kBlock ? atCrossing : elsewhere;
+        float& largest = i >= bend && i < bend + kCrossingFrames ? atCrossing : elsewhere;
         largest = std::max(largest, difference);
     }
     RecordProperty("stepDb", std::to_string(20.0 * std::log10(atCrossing / peak(y, 2048))));
     EXPECT_LE(atCrossing, elsewhere * 2.0f) << "largest step " << atCrossing;
 }
 
-INSTANTIATE_TEST_SUITE_P(SawAndSquare, TableCrossing,
-                         ::testing::Values(CrossingCase{kSaw, 4}, CrossingCase{kSaw, 8},
-                                           CrossingCase{kSaw, 12}, CrossingCase{kSaw, 28},
-                                           CrossingCase{kSquare, 4}, CrossingCase{kSquare, 8},
-                                           CrossingCase{kSquare, 12}, CrossingCase{kSquare, 28}));
+std::vector<CrossingCase> crossingCases() {
+    std::vector<CrossingCase> cases;
+    for (const float wave : {kSaw, kSquare}) {
+        for (const std::int32_t harmonics : {4, 8, 12, 28}) {
+            for (const std::int32_t hostBlock : {64, 256, 4096}) {
+                cases.push_back({wave, harmonics, hostBlock});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SawAndSquare, TableCrossing, ::testing::ValuesIn(crossingCases()));
 
 // A saw's harmonic n sounds at 1/n of the fundamental up to the highest that fits: all of them
 // while up to 16 fit, every one below 8/9 of half the rate above that.

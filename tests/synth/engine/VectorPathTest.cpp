@@ -1,7 +1,8 @@
 // The optimised render paths against the plain ones: the grouped 4-pole path against the
 // frame-by-frame one (the same notes through aligned output buffers and buffers one float off
-// agree up to rounding), the portable four-lane arithmetic against the processor's, and blocks
-// that skip a silent oscillator 3 against blocks that read it.
+// agree exactly, so a frame sounds the same wherever a call starts), the portable four-lane
+// arithmetic against the processor's, and blocks that skip a silent oscillator 3 against blocks
+// that read it.
 #include "synth/dsp/FourLanes.h"
 #include "synth/engine/PellVoice.h"
 #include "synth/dsp/PellVoiceFrames.h"
@@ -34,7 +35,6 @@ struct PathCase {
     std::string name;
     Sound sound;
     std::int32_t block;
-    bool groups; // whether any block can take the grouped path
 };
 
 std::vector<PathCase> pathCases() {
@@ -52,11 +52,11 @@ std::vector<PathCase> pathCases() {
     Sound twoPole = modulated;
     twoPole[twoOrFourPole] = 0.0f;
     return {
-        {"PlainConstantEnvelopes", fourPoleSaw(), 64, true},
-        {"PlainRenderedEnvelopes", filterEnvelope, 67, true}, // 16 groups and 3 frames
-        {"Modulated", modulated, 61, true},                   // 15 groups and 1 frame
-        {"ShorterThanAGroup", modulated, 3, false},
-        {"TwoPole", twoPole, 64, false},
+        {"PlainConstantEnvelopes", fourPoleSaw(), 64},
+        {"PlainRenderedEnvelopes", filterEnvelope, 67}, // grid steps cut into groups and frames
+        {"Modulated", modulated, 61},
+        {"ShorterThanAGroup", modulated, 3},
+        {"TwoPole", twoPole, 64},
     };
 }
 
@@ -96,7 +96,7 @@ void PrintTo(const PathCase& c, std::ostream* os) {
 
 class FourPolePaths : public ::testing::TestWithParam<PathCase> {};
 
-TEST_P(FourPolePaths, AlignedAndUnalignedBuffersAgreeUpToRounding) {
+TEST_P(FourPolePaths, AlignedAndUnalignedBuffersAgreeExactly) {
     const PathCase& c = GetParam();
     TarskHost grouped(44100.0f, c.block);
     TarskHost frameByFrame(44100.0f, c.block, true);
@@ -104,12 +104,7 @@ TEST_P(FourPolePaths, AlignedAndUnalignedBuffersAgreeUpToRounding) {
     play(frameByFrame, c.sound);
     const Difference d = compare(grouped, frameByFrame);
     EXPECT_GT(d.peak, 0.05f);
-    if (c.groups) {
-        EXPECT_GT(d.largest, 0.0f) << "the grouped path rounds differently";
-        EXPECT_LT(d.largest, d.peak * 1e-4f);
-    } else {
-        EXPECT_EQ(d.largest, 0.0f);
-    }
+    EXPECT_EQ(d.largest, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, FourPolePaths, ::testing::ValuesIn(pathCases()),
@@ -136,8 +131,8 @@ TEST(FourPolePaths, GlideBlocksAreNeverGrouped) {
     EXPECT_EQ(d.largest, 0.0f);
 }
 
-// Oscillator 3 at gain 0 is neither read nor advanced frame by frame; its phase moves once per
-// block and lands where frame-by-frame advances take it, wrapping included.
+// Oscillator 3 at gain 0 is neither read nor advanced by the frame loops; the voice moves its
+// phase in one skip, which lands where frame-by-frame advances take it, wrapping included.
 TEST(FramePaths, SilentOscillatorThreeIsSkippedButKeepsItsPhase) {
     constexpr std::int32_t kBlock = 509;
     const OscillatorTables tables;
@@ -174,6 +169,8 @@ TEST(FramePaths, SilentOscillatorThreeIsSkippedButKeepsItsPhase) {
         renderFourPoleGroups<NativeLanes, FrameProcedure::twoOscillators, false, false>(
             copies[2], fourPole, controls, left.data(), right.data(), kBlock);
         ASSERT_EQ(outputs[0][0], outputs[1][0]) << "block " << block;
+        copies[1].osc3.skip(kBlock);
+        copies[2].osc3.skip(kBlock);
         for (const SoundSources& skipped : {copies[1], copies[2]}) {
             EXPECT_NEAR(copies[0].osc3.phase, skipped.osc3.phase, 1e-7) << "block " << block;
             EXPECT_LT(std::abs(skipped.osc3.phase), static_cast<double>(kWavetableLength));
