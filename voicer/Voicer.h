@@ -67,6 +67,9 @@ public:
     std::int32_t handleEvents(const EventList* list);
     // Adds every voice into outputs.
     void renderVoices(float** inputs, float** outputs, std::int32_t frames);
+    // renderVoices for a caller that already holds voiceGuard(): a replacing render that decides
+    // from the voices how to cut the call holds the guard across the decision too.
+    void renderVoicesHeld(float** inputs, float** outputs, std::int32_t frames);
     // Clears the effect's output buffers first.
     virtual void renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames);
     [[nodiscard]] std::int32_t channelProgram(std::int32_t channel) const;

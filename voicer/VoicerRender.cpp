@@ -8,6 +8,10 @@
 
 void Voicer::renderVoices(float** inputs, float** outputs, std::int32_t frames) {
     VoiceGuard::Holder hold(guard_);
+    renderVoicesHeld(inputs, outputs, frames);
+}
+
+void Voicer::renderVoicesHeld(float** inputs, float** outputs, std::int32_t frames) {
     if (frames <= 0) {
         return;
     }

@@ -180,11 +180,13 @@ void PellVoices::controlChange(std::int32_t channel, std::int32_t number, std::i
 void PellVoices::renderVoicesReplacing(float** inputs, float** outputs, std::int32_t frames) {
     activeChannels_.store(0, std::memory_order_relaxed);
     KytPlugin::clearChannels(outputs, record_.outputCount, frames);
+    // The voices decide where the call is cut, so the guard covers the decisions too.
+    VoiceGuard::Holder hold(voiceGuard());
     if (activeVoiceCount() != 0 && voicerAtGridPoints()) {
         renderInGridParts(inputs, outputs, frames);
         return;
     }
-    renderVoices(inputs, outputs, frames);
+    renderVoicesHeld(inputs, outputs, frames);
     gridPhase_ = (gridPhase_ + frames) % kControlGrid;
 }
 
@@ -196,8 +198,8 @@ void PellVoices::renderInGridParts(float** inputs, float** outputs, std::int32_t
         const std::int32_t part = activeVoiceCount() != 0 && voicerAtGridPoints()
                                       ? std::min(framesToGridPoint(0), frames - done)
                                       : frames - done;
-        renderVoices(in.shift(inputs, record.inputCount, done),
-                     out.shift(outputs, record.outputCount, done), part);
+        renderVoicesHeld(in.shift(inputs, record.inputCount, done),
+                         out.shift(outputs, record.outputCount, done), part);
         gridPhase_ = (gridPhase_ + part) % kControlGrid;
         done += part;
     }
